@@ -1,0 +1,47 @@
+# make run   builds Driftpad.exe and starts it under Wine from a portable folder
+# make test  builds the native, Windows and fuzz presets and runs every test
+# Both install what is missing first (scripts/install-deps).
+JOBS ?= $(shell nproc)
+PORTABLE := build/portable
+
+.PHONY: all deps native win fuzz run test test-native test-win test-fuzz bench clean
+
+all: native win
+
+deps:
+	@scripts/install-deps
+
+native: deps
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS)
+
+win: deps
+	@cmake --preset win >/dev/null
+	@cmake --build --preset win -j $(JOBS)
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+run: win
+	@mkdir -p $(PORTABLE)
+	@cp build/win/Driftpad.exe $(PORTABLE)/
+	@. scripts/wine-env && echo "Driftpad runs under Wine on display $$DISPLAY; it lives in the tray." && \
+	  cd $(PORTABLE) && wine Driftpad.exe
+
+test-native: native
+	@ctest --preset native
+
+test-win: win
+	@ctest --preset win
+
+test-fuzz: fuzz
+	@ctest --preset fuzz
+
+test: test-native test-win test-fuzz
+
+bench: native
+	@build/native/bench/driftpad_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,60 @@
+# Compile options shared by every target, and the source-selection rule of the project:
+# a file named *_win.cpp needs the Windows API and builds only for Windows; a file named
+# *_posix.cpp is its native sibling and builds only natively; every other file is portable.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+add_library(driftpad_options INTERFACE)
+target_compile_options(driftpad_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter)
+target_include_directories(driftpad_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(WIN32)
+  target_compile_options(driftpad_options INTERFACE
+    -include ${PROJECT_SOURCE_DIR}/platform/prelude_win.h)
+  target_link_options(driftpad_options INTERFACE -static -static-libgcc -static-libstdc++)
+elseif(DRIFTPAD_FUZZ)
+  # Libraries get coverage instrumentation; the fuzz targets add the libFuzzer driver.
+  target_compile_options(driftpad_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(driftpad_options INTERFACE -fsanitize=address,undefined)
+elseif(DRIFTPAD_SANITIZE)
+  target_compile_options(driftpad_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(driftpad_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Sources of one folder that belong to the current build, by the rule above.
+function(driftpad_sources out dir)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(picked)
+  foreach(f IN LISTS all)
+    if(f MATCHES "_win\\.cpp$")
+      if(WIN32)
+        list(APPEND picked ${f})
+      endif()
+    elseif(f MATCHES "_posix\\.cpp$")
+      if(NOT WIN32)
+        list(APPEND picked ${f})
+      endif()
+    else()
+      list(APPEND picked ${f})
+    endif()
+  endforeach()
+  set(${out} ${picked} PARENT_SCOPE)
+endfunction()
+
+# One static library per subsystem folder.
+function(driftpad_library name dir)
+  driftpad_sources(srcs ${dir})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+  else()
+    add_library(${name} INTERFACE)
+  endif()
+  if(srcs)
+    target_link_libraries(${name} PUBLIC driftpad_options ${ARGN})
+  else()
+    target_link_libraries(${name} INTERFACE driftpad_options ${ARGN})
+  endif()
+endfunction()

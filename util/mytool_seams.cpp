@@ -1,0 +1,6 @@
+#include "util/mytool_seams.h"
+
+TUtilitySeams& UtilitySeams() {
+    static TUtilitySeams seams;
+    return seams;
+}
