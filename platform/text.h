@@ -7,6 +7,8 @@
 
 // Invalid UTF-8 sequences become U+FFFD, one per offending byte, as Windows converts them.
 std::u16string Utf8ToUtf16(std::string_view text);
+// Appends one code point (at most U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 // Lone surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
