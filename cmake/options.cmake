@@ -6,7 +6,9 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 add_library(driftpad_options INTERFACE)
-target_compile_options(driftpad_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter)
+# GCC 12 reports false -Wrestrict errors inside libstdc++ string concatenation at -O2 and above.
+target_compile_options(driftpad_options INTERFACE -Wall -Wextra -Werror -Wno-unused-parameter
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_include_directories(driftpad_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(WIN32)

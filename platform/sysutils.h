@@ -15,3 +15,13 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// Compares two UTF-8 texts ignoring case, by the user's locale: negative, zero or positive.
+int AnsiCompareText(const std::string& a, const std::string& b);
+
+// The path with its extension (from the last "." of the file name on) replaced by ext, or ext
+// appended when the file name has none.
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+// The full path of the program file (the running executable).
+std::string ProgramFilePath();

@@ -1,0 +1,155 @@
+#include "platform/forms/controls.h"
+
+#include "platform/forms/forms.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <set>
+
+TControl::~TControl() {
+    if (FParent)
+        SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent)
+        return;
+    if (FParent) {
+        auto& list = FParent->FControls;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    FParent = parent;
+    if (FParent)
+        FParent->FControls.push_back(this);
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+    SetParent(dynamic_cast<TWinControl*>(parent));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    FLeft = left, FTop = top, FWidth = width, FHeight = height;
+}
+
+void TControl::SetProperty(const std::string& name, const TFormValue& value) {
+    // Pixel values of form files are at 96 pixels per inch.
+    const auto scaled = [&] { return MulDiv(value.AsInt(), Screen->PixelsPerInch(), 96); };
+    if (name == "Left")
+        SetLeft(scaled());
+    else if (name == "Top")
+        SetTop(scaled());
+    else if (name == "Width" || name == "ClientWidth")
+        SetWidth(scaled());
+    else if (name == "Height" || name == "ClientHeight")
+        SetHeight(scaled());
+    else if (name == "Caption")
+        SetCaption(value.Str);
+    else if (name == "Visible")
+        SetVisible(value.AsBool());
+    else
+        TComponent::SetProperty(name, value);
+}
+
+TWinControl::~TWinControl() {
+    // The controls inside go while this window still exists, then the window itself.
+    DestroyComponents();
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
+    DestroyHandle();
+}
+
+HWND TWinControl::Handle() {
+    if (!FHandle)
+        CreateHandle();
+    return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+    params.WindowClass = Utf8ToWide(ClassName());
+    params.Caption = Utf8ToWide(FCaption);
+    params.X = FLeft, params.Y = FTop, params.Width = FWidth, params.Height = FHeight;
+    params.Parent = FParent ? FParent->Handle() : nullptr;
+}
+
+void TWinControl::RegisterWindowClass(const std::wstring& name) {
+    static std::set<std::wstring> registered;
+    if (registered.count(name))
+        return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = StaticWndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+    wc.lpszClassName = name.c_str();
+    RegisterClassExW(&wc);
+    registered.insert(name);
+}
+
+void TWinControl::CreateHandle() {
+    TCreateParams params;
+    CreateParams(params);
+    RegisterWindowClass(params.WindowClass);
+    CreateWindowExW(params.ExStyle, params.WindowClass.c_str(), params.Caption.c_str(),
+                    params.Style, params.X, params.Y, params.Width, params.Height, params.Parent,
+                    nullptr, GetModuleHandleW(nullptr), this);
+    if (!FHandle)
+        throw Exception("Cannot create the window of " + Name());
+}
+
+void TWinControl::DestroyHandle() {
+    if (FHandle)
+        DestroyWindow(FHandle); // WM_NCDESTROY clears FHandle
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    if (FHandle)
+        SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::SetCaption(const std::string& caption) {
+    TControl::SetCaption(caption);
+    if (FHandle)
+        SetWindowTextW(FHandle, Utf8ToWide(caption).c_str());
+}
+
+LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto it = FMessageHandlers.find(msg);
+    if (it != FMessageHandlers.end()) {
+        TMessage m{msg, wParam, lParam, 0};
+        it->second(m);
+        return m.Result;
+    }
+    return DefaultHandler(msg, wParam, lParam);
+}
+
+LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(FHandle, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TWinControl* self;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->FHandle = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    }
+    if (!self)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->FHandle = nullptr;
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    try {
+        return self->WndProc(msg, wParam, lParam);
+    } catch (...) {
+        Application->HandleException(self);
+        return 0;
+    }
+}

@@ -1,0 +1,68 @@
+// Non-visual helpers of forms: the timer and the tray icon.
+#pragma once
+#include "platform/forms/classes.h"
+
+#include <string>
+
+// Fires OnTimer every Interval milliseconds on the GUI thread while Enabled; nested modal loops
+// keep it ticking.
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* AOwner) : TComponent(AOwner) {}
+    ~TTimer() override;
+    std::string ClassName() const override { return "TTimer"; }
+
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled);
+    unsigned Interval() const { return FInterval; }
+    void SetInterval(unsigned interval);
+    TNotifyEvent OnTimer;
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override;
+
+private:
+    void UpdateTimer();
+    void Tick();
+    static LRESULT CALLBACK TimerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static HWND TimerWindow();
+
+    bool FEnabled = true;
+    unsigned FInterval = 1000;
+    UINT_PTR FTimerId = 0;
+};
+
+// The notification-area icon, identified by its window and id (never by a GUID, which would
+// bind it to the program's path and so to the drive letter). It is added again when the shell
+// announces "TaskbarCreated".
+class TTrayIcon : public TComponent {
+public:
+    explicit TTrayIcon(TComponent* AOwner);
+    ~TTrayIcon() override;
+    std::string ClassName() const override { return "TTrayIcon"; }
+
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& hint);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+    // The icon shown; null shows the program's icon. The caller keeps ownership.
+    void SetIcon(HICON icon);
+    HICON Icon() const { return FIcon; }
+
+    TNotifyEvent OnClick, OnDblClick;
+    // Mouse button released over the icon: the button (VK_LBUTTON or VK_RBUTTON) and the cursor.
+    std::function<void(TObject* Sender, int Button, int X, int Y)> OnMouseUp;
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+private:
+    bool Notify(DWORD message);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    HWND FWindow = nullptr;
+    std::string FHint;
+    HICON FIcon = nullptr;
+    bool FVisible = false;
+    bool FAdded = false;
+};

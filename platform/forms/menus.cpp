@@ -1,0 +1,57 @@
+#include "platform/forms/menus.h"
+
+#include <algorithm>
+
+TMenuItem::~TMenuItem() {
+    for (TMenuItem* item : FItems)
+        item->FParent = nullptr;
+    if (FParent)
+        FParent->Remove(this);
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+    if (item->FParent)
+        item->FParent->Remove(item);
+    item->FParent = this;
+    FItems.push_back(item);
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+    FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
+    item->FParent = nullptr;
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent) {
+    if (auto* menu = dynamic_cast<TPopupMenu*>(parent))
+        menu->Items()->Add(this);
+    else if (auto* item = dynamic_cast<TMenuItem*>(parent))
+        item->Add(this);
+}
+
+void TMenuItem::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Caption")
+        Caption = value.Str;
+    else if (name == "Visible")
+        Visible = value.AsBool();
+    else if (name == "Enabled")
+        Enabled = value.AsBool();
+    else if (name == "Checked")
+        Checked = value.AsBool();
+    else if (name == "ImageIndex")
+        ImageIndex = value.AsInt();
+    else if (name == "OnClick")
+        SetEventProperty(OnClick, name, value);
+    else
+        TComponent::SetProperty(name, value);
+}
+
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(this)) {}
+
+void TPopupMenu::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "AutoPopup")
+        AutoPopup = value.AsBool();
+    else if (name == "OnPopup")
+        SetEventProperty(OnPopup, name, value);
+    else
+        TComponent::SetProperty(name, value);
+}

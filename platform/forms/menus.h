@@ -1,0 +1,49 @@
+// Menus: items in a tree, each with caption, visibility, state and a click event. The popup
+// menu shows them (it builds its HMENU when it pops up).
+#pragma once
+#include "platform/forms/classes.h"
+
+#include <vector>
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+    ~TMenuItem() override;
+    std::string ClassName() const override { return "TMenuItem"; }
+
+    std::string Caption;
+    bool Visible = true;
+    bool Enabled = true;
+    bool Checked = false;
+    int ImageIndex = -1;
+    TNotifyEvent OnClick;
+
+    TMenuItem* Parent() const { return FParent; }
+    const std::vector<TMenuItem*>& Items() const { return FItems; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    void Add(TMenuItem* item);
+    void Remove(TMenuItem* item);
+    bool IsLine() const { return Caption == "-"; }
+
+    void SetParentComponent(TComponent* parent) override;
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+private:
+    TMenuItem* FParent = nullptr;
+    std::vector<TMenuItem*> FItems;
+};
+
+class TPopupMenu : public TComponent {
+public:
+    explicit TPopupMenu(TComponent* AOwner);
+    std::string ClassName() const override { return "TPopupMenu"; }
+
+    TMenuItem* Items() const { return FItems; }
+    bool AutoPopup = true;
+    TNotifyEvent OnPopup;
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+private:
+    TMenuItem* FItems; // the invisible root item, owned by the menu
+};
