@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -40,11 +41,6 @@ bool IsXmlNameChar(char c) {
 char XmlLowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
-
-// Nodes come from chunks that grow geometrically, so a small document costs one small block
-// and a large one few allocations.
-constexpr std::size_t kFirstChunk = 32;
-constexpr std::size_t kLargestChunk = 4096;
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -103,17 +99,33 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 } // namespace
 
+// The nodes and the text of one document. Nodes come from chunks that grow geometrically, so a
+// small document costs one small block and a large one few allocations. The text read is kept
+// whole, names and values point into it; texts set through the interface are copied into
+// blocks of their own.
 class TXmlNodeStore {
 public:
+    // `name` must stay valid as long as the store: a view of `Text` or of `Keep`.
     TXmlNode* NewNode(std::string_view name, TXmlNode* parent);
+    std::string_view Keep(std::string_view text);
+
+    // The text being read; the reader decodes references in it in place.
+    std::string Text;
 
 private:
+    static constexpr std::size_t kFirstChunk = 32;
+    static constexpr std::size_t kLargestChunk = 4096;
+    static constexpr std::size_t kBlock = 16384;
+
     struct TChunk {
         std::unique_ptr<TXmlNode[]> Nodes;
         std::size_t Size = 0;
     };
     std::vector<TChunk> FChunks;
     std::size_t FChunkUsed = 0;
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    char* FBlockPos = nullptr;
+    std::size_t FBlockLeft = 0;
 };
 
 TXmlNode* TXmlNodeStore::NewNode(std::string_view name, TXmlNode* parent) {
@@ -139,8 +151,33 @@ TXmlNode* TXmlNodeStore::NewNode(std::string_view name, TXmlNode* parent) {
     return node;
 }
 
+std::string_view TXmlNodeStore::Keep(std::string_view text) {
+    if (text.empty())
+        return {};
+    char* target;
+    if (text.size() > kBlock / 4) {
+        FBlocks.push_back(std::make_unique<char[]>(text.size()));
+        target = FBlocks.back().get();
+    } else {
+        if (FBlockLeft < text.size()) {
+            FBlocks.push_back(std::make_unique<char[]>(kBlock));
+            FBlockPos = FBlocks.back().get();
+            FBlockLeft = kBlock;
+        }
+        target = FBlockPos;
+        FBlockPos += text.size();
+        FBlockLeft -= text.size();
+    }
+    std::memcpy(target, text.data(), text.size());
+    return std::string_view(target, text.size());
+}
+
+void TXmlNode::SetValue(std::string_view value) {
+    FValue = FStore->Keep(value);
+}
+
 TXmlNode* TXmlNode::AddChild(std::string_view name) {
-    return FStore->NewNode(name, this);
+    return FStore->NewNode(FStore->Keep(name), this);
 }
 
 TXmlNode* TXmlNode::FindChild(std::string_view name) const {
@@ -157,7 +194,7 @@ TXmlNode* TXmlNode::FindOrAddChild(std::string_view name) {
 
 std::string TXmlNode::ReadString(std::string_view name, std::string_view def) const {
     const TXmlNode* child = FindChild(name);
-    return child ? child->FValue : std::string(def);
+    return std::string(child ? child->FValue : def);
 }
 
 int TXmlNode::ReadInteger(std::string_view name, int def) const {
@@ -207,8 +244,8 @@ void TXmlNode::WriteBool(std::string_view name, bool value) {
 
 TNativeXml::TNativeXml() = default;
 
-TNativeXml::TNativeXml(std::string_view rootName) {
-    FRoot = NewNode(rootName, nullptr);
+TNativeXml::TNativeXml(std::string_view rootName) : FStore(std::make_unique<TXmlNodeStore>()) {
+    FRoot = FStore->NewNode(FStore->Keep(rootName), nullptr);
 }
 
 TNativeXml::~TNativeXml() = default;
@@ -228,12 +265,6 @@ TNativeXml& TNativeXml::operator=(TNativeXml&& other) noexcept {
         other.FParseErrorMessage.clear();
     }
     return *this;
-}
-
-TXmlNode* TNativeXml::NewNode(std::string_view name, TXmlNode* parent) {
-    if (!FStore)
-        FStore = std::make_unique<TXmlNodeStore>();
-    return FStore->NewNode(name, parent);
 }
 
 void TNativeXml::Clear() {
@@ -295,11 +326,15 @@ std::string TNativeXml::WriteToString() const {
 }
 
 // Reads a text into a document in one pass over it, with the open elements as its stack (the
-// parent links), so any input costs linear time and bounded stack.
+// parent links), so any input costs linear time and bounded stack. Names and values stay in
+// the store's copy of the text; references are decoded in place, which never needs more room
+// than the reference took.
 class TXmlReader {
 public:
-    TXmlReader(TNativeXml& doc, std::string_view text)
-        : FDoc(doc), FBegin(text.data()), FPos(text.data()), FEnd(text.data() + text.size()) {}
+    // `original` is the text before decoding, for the line numbers of a message.
+    TXmlReader(TNativeXml& doc, TXmlNodeStore& store, std::string_view original)
+        : FDoc(doc), FStore(store), FOriginal(original), FBegin(store.Text.data()), FPos(FBegin),
+          FEnd(FBegin + store.Text.size()) {}
 
     // False when the reader stopped at damage; the message is then in the document.
     bool Run();
@@ -308,125 +343,132 @@ private:
     enum class TKind { Start, Empty, End, CData, Skip };
     struct TMarkup {
         TKind Kind = TKind::Skip;
-        std::string_view Name; // of an element
-        std::string_view Text; // of a CDATA section
-        const char* Next = nullptr;
+        std::string_view Name;     // of an element
+        char* TextBegin = nullptr; // of a CDATA section
+        char* TextEnd = nullptr;
+        char* Next = nullptr;
     };
 
-    bool Scan(const char* lt, TMarkup& m);
-    bool ScanStartTag(const char* lt, TMarkup& m);
-    bool ScanEndTag(const char* lt, TMarkup& m);
-    bool ScanUntil(const char* lt, std::size_t skip, std::string_view close, TMarkup& m);
-    bool ScanDeclaration(const char* lt, TMarkup& m);
+    bool Scan(char* lt, TMarkup& m);
+    bool ScanStartTag(char* lt, TMarkup& m);
+    bool ScanEndTag(char* lt, TMarkup& m);
+    bool ScanUntil(char* lt, std::size_t skip, std::string_view close, TMarkup& m);
+    bool ScanDeclaration(char* lt, TMarkup& m);
     void Apply(const TMarkup& m);
-    void AppendText(std::string_view run, bool decode);
-    std::string_view ScanName(const char*& p) const;
-    void SkipSpace(const char*& p) const;
+    void AppendText(char* begin, char* end, bool decode);
+    std::string_view ScanName(char*& p) const;
+    void SkipSpace(char*& p) const;
     bool Fail(const char* at, std::string_view what);
     bool CutOff() { return Fail(FEnd, "the text ends inside markup"); }
 
     TNativeXml& FDoc;
-    const char* FBegin;
-    const char* FPos;
-    const char* FEnd;
+    TXmlNodeStore& FStore;
+    std::string_view FOriginal;
+    char* FBegin;
+    char* FPos;
+    char* FEnd;
     TXmlNode* FCurrent = nullptr; // innermost open element
     int FDepth = 0;
 };
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Appends the character of the reference whose name ("lt", "#233", "#xE9") is given; false for
-// an unknown name or a number that is no character.
-bool AppendReference(std::string& out, std::string_view name) {
+// Writes the character of the reference whose name ("lt", "#233", "#xE9") is given and returns
+// the number of bytes written (at most 4); 0 for an unknown name or a number that is no
+// character.
+std::size_t DecodeReference(std::string_view name, char* out) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
         {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
     for (const auto& [entity, c] : kEntities)
         if (name == entity) {
-            out += c;
-            return true;
+            *out = c;
+            return 1;
         }
     if (name.size() < 2 || name[0] != '#')
-        return false;
+        return 0;
     const bool hex = name[1] == 'x';
-    std::string_view digits = name.substr(hex ? 2 : 1);
+    const std::string_view digits = name.substr(hex ? 2 : 1);
     if (digits.empty())
-        return false;
-    char32_t value = 0;
-    for (char c : digits) {
-        const int d = hex ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-        if (d < 0)
-            return false;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(d);
-        if (value > 0x10FFFF)
-            return false;
+        return 0;
+    std::uint32_t c = 0;
+    for (char d : digits) {
+        int v = -1;
+        if (d >= '0' && d <= '9')
+            v = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+            v = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+            v = d - 'A' + 10;
+        if (v < 0)
+            return 0;
+        c = c * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+        if (c > 0x10FFFF)
+            return 0;
     }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-        return false;
-    AppendUtf8(out, value);
-    return true;
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
 }
 
-// Character data with its references replaced; a "&" that starts no valid reference stays.
-void AppendDecoded(std::string& out, std::string_view text) {
+// Copies the character data [src, end) to dst (at or before src) with its references replaced
+// and returns the end of what it wrote; a "&" that starts no valid reference stays. A reference
+// is never shorter than its character, so the writing never overtakes the reading.
+char* DecodeInPlace(char* dst, char* src, char* end) {
     // Longest name that can be valid: "#x" and six digits, or a decimal with leading zeros.
-    constexpr std::size_t kLongestReference = 12;
-    while (!text.empty()) {
-        const std::size_t amp = text.find('&');
-        if (amp == std::string_view::npos) {
-            out += text;
-            return;
-        }
-        out.append(text.data(), amp);
-        text.remove_prefix(amp + 1);
-        const std::size_t semicolon = text.substr(0, kLongestReference + 1).find(';');
-        if (semicolon != std::string_view::npos &&
-            AppendReference(out, text.substr(0, semicolon))) {
-            text.remove_prefix(semicolon + 1);
+    constexpr std::ptrdiff_t kLongestReference = 12;
+    while (src < end) {
+        char* amp = static_cast<char*>(std::memchr(src, '&', static_cast<std::size_t>(end - src)));
+        char* stop = amp ? amp : end;
+        if (dst != src)
+            std::memmove(dst, src, static_cast<std::size_t>(stop - src));
+        dst += stop - src;
+        src = stop;
+        if (!amp)
+            break;
+        char* name = amp + 1;
+        const auto* semicolon = static_cast<char*>(std::memchr(
+            name, ';', static_cast<std::size_t>(std::min(end - name, kLongestReference + 1))));
+        char decoded[4];
+        const std::size_t length =
+            semicolon
+                ? DecodeReference(
+                      std::string_view(name, static_cast<std::size_t>(semicolon - name)), decoded)
+                : 0;
+        if (length) {
+            std::memcpy(dst, decoded, length);
+            dst += length;
+            src = const_cast<char*>(semicolon) + 1;
         } else {
-            out += '&';
+            *dst++ = '&';
+            ++src;
         }
     }
-}
-
-bool IsAllSpace(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), IsXmlSpace);
+    return dst;
 }
 
 // An element with children holds its text without the white space around it.
-void FinishElement(TXmlNode* node, std::string& value) {
-    if (!node->FirstChild())
-        return;
-    const std::string_view trimmed = TrimAsciiSpace(value);
-    if (trimmed.size() != value.size())
-        value = std::string(trimmed);
+void FinishElement(std::string_view& value, bool hasChildren) {
+    if (hasChildren)
+        value = TrimAsciiSpace(value);
 }
 
 } // namespace
@@ -434,8 +476,8 @@ void FinishElement(TXmlNode* node, std::string& value) {
 bool TXmlReader::Run() {
     bool complete = true;
     while (FPos < FEnd) {
-        const char* lt =
-            static_cast<const char*>(std::memchr(FPos, '<', static_cast<std::size_t>(FEnd - FPos)));
+        char* lt =
+            static_cast<char*>(std::memchr(FPos, '<', static_cast<std::size_t>(FEnd - FPos)));
         // Text after the root element is ignored; text that the end of a cut-off file
         // interrupts is not taken.
         if (!lt)
@@ -446,19 +488,19 @@ bool TXmlReader::Run() {
             break;
         }
         if (FCurrent && lt > FPos)
-            AppendText(std::string_view(FPos, static_cast<std::size_t>(lt - FPos)), true);
+            AppendText(FPos, lt, true);
         Apply(m);
         FPos = m.Next;
     }
     if (complete && FCurrent)
-        complete = Fail(FEnd, "the text ends inside <" + FCurrent->FName + ">");
+        complete = Fail(FEnd, "the text ends inside <" + std::string(FCurrent->FName) + ">");
     for (TXmlNode* node = FCurrent; node; node = node->FParent)
-        FinishElement(node, node->FValue);
+        FinishElement(node->FValue, node->FFirstChild != nullptr);
     return complete;
 }
 
-bool TXmlReader::Scan(const char* lt, TMarkup& m) {
-    const char* p = lt + 1;
+bool TXmlReader::Scan(char* lt, TMarkup& m) {
+    char* p = lt + 1;
     if (p == FEnd)
         return CutOff();
     const std::string_view rest(p, static_cast<std::size_t>(FEnd - p));
@@ -474,7 +516,8 @@ bool TXmlReader::Scan(const char* lt, TMarkup& m) {
             if (!ScanUntil(lt, 9, "]]>", m))
                 return false;
             m.Kind = TKind::CData;
-            m.Text = std::string_view(lt + 9, static_cast<std::size_t>(m.Next - 3 - (lt + 9)));
+            m.TextBegin = lt + 9;
+            m.TextEnd = m.Next - 3;
             return true;
         }
         return ScanDeclaration(lt, m);
@@ -483,8 +526,8 @@ bool TXmlReader::Scan(const char* lt, TMarkup& m) {
     }
 }
 
-bool TXmlReader::ScanStartTag(const char* lt, TMarkup& m) {
-    const char* p = lt + 1;
+bool TXmlReader::ScanStartTag(char* lt, TMarkup& m) {
+    char* p = lt + 1;
     m.Name = ScanName(p);
     if (m.Name.empty())
         return Fail(lt, "\"<\" begins no markup");
@@ -520,10 +563,10 @@ bool TXmlReader::ScanStartTag(const char* lt, TMarkup& m) {
             return CutOff();
         if (*p != '"' && *p != '\'')
             return Fail(p, "attribute value without quotes");
-        const void* close = std::memchr(p + 1, *p, static_cast<std::size_t>(FEnd - p - 1));
+        void* close = std::memchr(p + 1, *p, static_cast<std::size_t>(FEnd - p - 1));
         if (!close)
             return CutOff();
-        p = static_cast<const char*>(close) + 1;
+        p = static_cast<char*>(close) + 1;
     }
     if (!FCurrent && FDoc.FRoot)
         return Fail(lt, "a second root element <" + std::string(m.Name) + ">");
@@ -533,8 +576,8 @@ bool TXmlReader::ScanStartTag(const char* lt, TMarkup& m) {
     return true;
 }
 
-bool TXmlReader::ScanEndTag(const char* lt, TMarkup& m) {
-    const char* p = lt + 2;
+bool TXmlReader::ScanEndTag(char* lt, TMarkup& m) {
+    char* p = lt + 2;
     m.Kind = TKind::End;
     m.Name = ScanName(p);
     SkipSpace(p);
@@ -545,15 +588,15 @@ bool TXmlReader::ScanEndTag(const char* lt, TMarkup& m) {
     m.Next = p + 1;
     if (!FCurrent)
         return Fail(lt, "end tag </" + std::string(m.Name) + "> without a start tag");
-    if (!SameNameIgnoringCase(m.Name, FCurrent->FName))
+    if (m.Name != FCurrent->FName && !SameNameIgnoringCase(m.Name, FCurrent->FName))
         return Fail(lt, "end tag </" + std::string(m.Name) + "> does not close <" +
-                            FCurrent->FName + ">");
+                            std::string(FCurrent->FName) + ">");
     return true;
 }
 
 // Comments, processing instructions (the declaration among them) and CDATA sections: from the
 // "<" over `skip` characters up to the first `close`.
-bool TXmlReader::ScanUntil(const char* lt, std::size_t skip, std::string_view close, TMarkup& m) {
+bool TXmlReader::ScanUntil(char* lt, std::size_t skip, std::string_view close, TMarkup& m) {
     const std::string_view rest(lt, static_cast<std::size_t>(FEnd - lt));
     const std::size_t at = rest.find(close, std::min(skip, rest.size()));
     if (at == std::string_view::npos)
@@ -564,10 +607,10 @@ bool TXmlReader::ScanUntil(const char* lt, std::size_t skip, std::string_view cl
 }
 
 // "<!DOCTYPE ...>" and the like, with an internal subset in brackets and quoted literals.
-bool TXmlReader::ScanDeclaration(const char* lt, TMarkup& m) {
+bool TXmlReader::ScanDeclaration(char* lt, TMarkup& m) {
     int brackets = 0;
     char quote = 0;
-    for (const char* p = lt + 2; p < FEnd; ++p) {
+    for (char* p = lt + 2; p < FEnd; ++p) {
         const char c = *p;
         if (quote) {
             if (c == quote)
@@ -591,7 +634,7 @@ void TXmlReader::Apply(const TMarkup& m) {
     switch (m.Kind) {
     case TKind::Start:
     case TKind::Empty: {
-        TXmlNode* node = FDoc.NewNode(m.Name, FCurrent);
+        TXmlNode* node = FStore.NewNode(m.Name, FCurrent);
         if (!FCurrent)
             FDoc.FRoot = node;
         if (m.Kind == TKind::Start) {
@@ -601,31 +644,39 @@ void TXmlReader::Apply(const TMarkup& m) {
         break;
     }
     case TKind::End:
-        FinishElement(FCurrent, FCurrent->FValue);
+        FinishElement(FCurrent->FValue, FCurrent->FFirstChild != nullptr);
         FCurrent = FCurrent->FParent;
         --FDepth;
         break;
     case TKind::CData:
         if (FCurrent)
-            AppendText(m.Text, false);
+            AppendText(m.TextBegin, m.TextEnd, false);
         break;
     case TKind::Skip:
         break;
     }
 }
 
-void TXmlReader::AppendText(std::string_view run, bool decode) {
-    // Between child elements, white space is indentation.
-    if (FCurrent->FFirstChild && IsAllSpace(run))
+void TXmlReader::AppendText(char* begin, char* end, bool decode) {
+    TXmlNode* node = FCurrent;
+    // Text after the first child element is not kept, so a value never has to grow across the
+    // text of another node.
+    if (node->FFirstChild)
         return;
-    if (decode)
-        AppendDecoded(FCurrent->FValue, run);
-    else
-        FCurrent->FValue += run;
+    // The value so far lies in this text before `begin`; the new part goes right after it.
+    char* start = node->FValue.empty() ? begin : FBegin + (node->FValue.data() - FBegin);
+    char* dst = start + node->FValue.size();
+    if (decode) {
+        dst = DecodeInPlace(dst, begin, end);
+    } else {
+        std::memmove(dst, begin, static_cast<std::size_t>(end - begin));
+        dst += end - begin;
+    }
+    node->FValue = std::string_view(start, static_cast<std::size_t>(dst - start));
 }
 
-std::string_view TXmlReader::ScanName(const char*& p) const {
-    const char* start = p;
+std::string_view TXmlReader::ScanName(char*& p) const {
+    char* start = p;
     if (p == FEnd || !IsXmlNameStart(*p))
         return {};
     ++p;
@@ -634,21 +685,20 @@ std::string_view TXmlReader::ScanName(const char*& p) const {
     return std::string_view(start, static_cast<std::size_t>(p - start));
 }
 
-void TXmlReader::SkipSpace(const char*& p) const {
+void TXmlReader::SkipSpace(char*& p) const {
     while (p < FEnd && IsXmlSpace(*p))
         ++p;
 }
 
 bool TXmlReader::Fail(const char* at, std::string_view what) {
-    const char* lineStart = FBegin;
-    int line = 1;
-    for (const char* p = FBegin; p < at; ++p)
-        if (*p == '\n') {
-            ++line;
-            lineStart = p + 1;
-        }
+    // Lines are counted in the text as it was: decoding in place has moved text about.
+    const std::string_view before = FOriginal.substr(0, static_cast<std::size_t>(at - FBegin));
+    const std::size_t lastBreak = before.rfind('\n');
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t column =
+        before.size() - (lastBreak == std::string_view::npos ? 0 : lastBreak + 1) + 1;
     FDoc.FParseErrorMessage = "line " + std::to_string(line) + ", column " +
-                              std::to_string(at - lineStart + 1) + ": " + std::string(what);
+                              std::to_string(column) + ": " + std::string(what);
     return false;
 }
 
@@ -668,5 +718,7 @@ bool TNativeXml::ReadFromString(std::string_view text) {
         converted = Utf16ToUtf8(units);
         text = converted;
     }
-    return TXmlReader(*this, text).Run();
+    FStore = std::make_unique<TXmlNodeStore>();
+    FStore->Text.assign(text);
+    return TXmlReader(*this, *FStore, text).Run();
 }

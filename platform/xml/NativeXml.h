@@ -27,11 +27,14 @@ public:
     TXmlNode(const TXmlNode&) = delete;
     TXmlNode& operator=(const TXmlNode&) = delete;
 
-    const std::string& Name() const { return FName; }
-    // The element's text. An element with child elements keeps its text without the
-    // surrounding white space, which in a readable file is only indentation.
-    const std::string& Value() const { return FValue; }
-    void SetValue(std::string_view value) { FValue = value; }
+    // Views into the document, valid until it is cleared or destroyed.
+    std::string_view Name() const { return FName; }
+    // The element's text. For an element with child elements that is the text before the
+    // first of them, without the white space around it (in a readable file the white space
+    // is only indentation, and the writer puts the text first).
+    std::string_view Value() const { return FValue; }
+    // The document keeps a copy of the text until it is cleared, also after another SetValue.
+    void SetValue(std::string_view value);
 
     TXmlNode* Parent() const { return FParent; }
     TXmlNode* FirstChild() const { return FFirstChild; }
@@ -69,8 +72,8 @@ private:
     TXmlNode* FFirstChild = nullptr;
     TXmlNode* FLastChild = nullptr;
     TXmlNode* FNextSibling = nullptr;
-    std::string FName;
-    std::string FValue;
+    std::string_view FName;
+    std::string_view FValue;
 };
 
 class TNativeXml {
@@ -110,7 +113,6 @@ public:
 
 private:
     friend class TXmlReader;
-    TXmlNode* NewNode(std::string_view name, TXmlNode* parent);
 
     // The nodes live apart from the document object, so that moving it leaves them in place.
     std::unique_ptr<TXmlNodeStore> FStore;

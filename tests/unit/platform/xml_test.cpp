@@ -51,7 +51,7 @@ TNativeXml BuildSmallConfig() {
 std::vector<std::string> ChildNames(const TXmlNode* node) {
     std::vector<std::string> names;
     for (const TXmlNode* c = node->FirstChild(); c; c = c->NextSibling())
-        names.push_back(c->Name());
+        names.emplace_back(c->Name());
     return names;
 }
 
@@ -225,8 +225,8 @@ TEST(NativeXml, DecodesReferencesAndCDataAndSkipsTheRest) {
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!DOCTYPE a [<!ENTITY e \"]>\">]>"
          "<!-- c --><a k=\"v>\" j = 'w\"' >t</a><!-- after -->",
          "t"},
-        // Mixed text: white space between child elements and around the text is dropped.
-        {"<a>\r\n  x\r\n  <b/>\r\n  <b/>\r\n  y <c/>\r\n</a>", "x\r\n  \r\n  y"},
+        // Mixed text: only the text before the first child element counts, trimmed.
+        {"<a>\r\n  x\r\n  y <!-- c -->z\r\n  <b/>\r\n  w <c/>\r\n</a>", "x\r\n  y z"},
         {"<a> <![CDATA[  ]]> </a>", "    "},
     };
     for (const auto& c : cases) {
