@@ -703,7 +703,6 @@ bool TXmlReader::Fail(const char* at, std::string_view what) {
 }
 
 bool TNativeXml::ReadFromString(std::string_view text) {
-    Clear();
     std::string converted;
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
@@ -718,6 +717,9 @@ bool TNativeXml::ReadFromString(std::string_view text) {
         converted = Utf16ToUtf8(units);
         text = converted;
     }
+    // The text may be a view into this document, so the old content goes only after reading.
+    const std::unique_ptr<TXmlNodeStore> old = std::move(FStore);
+    Clear();
     FStore = std::make_unique<TXmlNodeStore>();
     FStore->Text.assign(text);
     return TXmlReader(*this, *FStore, text).Run();

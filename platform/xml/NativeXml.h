@@ -100,7 +100,8 @@ public:
     // Removes every node; the output form stays.
     void Clear();
 
-    // Replaces the content with the tree read from the text. True when the whole text was
+    // Replaces the content with the tree read from the text (nodes of the old content become
+    // invalid). True when the whole text was
     // read; false when the reader stopped at damage, in which case the document holds what was
     // built before it and `ParseErrorMessage` tells where and why.
     bool ReadFromString(std::string_view text);

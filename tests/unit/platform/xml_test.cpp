@@ -390,6 +390,14 @@ TEST(NativeXml, MovesWithItsNodes) {
     EXPECT_EQ(fresh.WriteToString(), kDecl);
 }
 
+TEST(NativeXml, ReadsATextThatLivesInItself) {
+    TNativeXml doc("root");
+    doc.Root()->WriteString("inner", "<a>\n<b>x</b>\n<c>");
+    ASSERT_FALSE(doc.ReadFromString(doc.Root()->FindChild("inner")->Value()));
+    EXPECT_EQ(doc.ParseErrorMessage(), "line 3, column 4: the text ends inside <c>");
+    EXPECT_EQ(doc.Root()->ReadString("b"), "x");
+}
+
 TEST(NativeXml, ClearKeepsTheOutputForm) {
     TNativeXml doc = BuildSmallConfig();
     doc.SetXmlFormat(TXmlFormat::Compact);
