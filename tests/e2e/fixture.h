@@ -1,0 +1,22 @@
+// The fixture of every scenario: drives E: and F: present and empty, no copy of a program
+// running from them, before and after each test, also when a test fails half-way.
+#pragma once
+#include "tests/e2e/driver.h"
+
+#include <gtest/gtest.h>
+
+class DriveTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+
+private:
+    static void Clean() {
+        for (const char letter : {'E', 'F'}) {
+            const std::string root = std::string(1, letter) + ":\\";
+            KillProgramsIn(root);
+            EnsureDrivePresent(letter);
+            ASSERT_TRUE(EmptyFolder(root)) << root;
+        }
+    }
+};

@@ -1,0 +1,262 @@
+// Start-up of the real Driftpad.exe: one copy per drive letter, the build-check switch, the
+// invisible main form with the first-start greeting, the drive watch, and a screenshot.
+#include "tests/e2e/fixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+
+using StartupTest = DriveTest;
+
+namespace {
+
+constexpr uint32_t kStartTimeoutMs = 10000;
+
+Process StartDriftpad(const std::string& exe, const std::string& args = {},
+                      std::vector<std::pair<std::string, std::string>> env = {}) {
+    return Process({.exe = exe, .args = args, .env = std::move(env)});
+}
+
+bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) {
+    const uint64_t end = NowMs() + timeoutMs;
+    while (!done()) {
+        if (NowMs() >= end)
+            return false;
+        SleepMs(20);
+    }
+    return true;
+}
+
+std::string ConfigBeside(const std::string& exe) {
+    return exe.substr(0, exe.size() - 4) + ".xml";
+}
+
+std::optional<WindowInfo> FindTopWindow(uint32_t pid, std::string_view cls,
+                                        std::string_view title) {
+    return WaitForWindow(pid, cls, title, 0, false);
+}
+
+bool IsTopmost(HWND hwnd) {
+    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+// Closes the first-start greeting; fails when it does not come.
+void CloseWelcome(const Process& p) {
+    const auto welcome = WaitForWindow(p.Id(), "", "Welcome", kStartTimeoutMs);
+    ASSERT_TRUE(welcome) << "no Welcome window";
+    EXPECT_TRUE(IsTopmost(welcome->hwnd)) << "the Welcome window is not stay-on-top";
+    ASSERT_TRUE(CloseWithOk(welcome->hwnd));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !IsWindow(welcome->hwnd) || !IsWindowVisible(welcome->hwnd); }, 5000))
+        << "the Welcome window did not close";
+}
+
+// Waits until a started copy is done with its start-up: on a first start (no configuration
+// beside it) the greeting is closed and the configuration written; then the main form exists
+// and is hidden and the program waits for input.
+void FinishStart(const Process& p, const std::string& exe, bool firstStart) {
+    ASSERT_TRUE(p.Started()) << exe;
+    if (firstStart) {
+        ASSERT_NO_FATAL_FAILURE(CloseWelcome(p));
+        ASSERT_TRUE(WaitUntil([&] { return FileExists(ConfigBeside(exe)); }, 10000))
+            << "no configuration file written after the first start";
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto main = FindTopWindow(p.Id(), "TfrmMain", "");
+            return main && !main->visible;
+        },
+        kStartTimeoutMs))
+        << "the main form did not come up hidden";
+    ASSERT_TRUE(p.Running()) << "ended during start-up";
+    p.WaitInputIdle(5000);
+}
+
+Process StartAndFinish(const std::string& exe,
+                       std::vector<std::pair<std::string, std::string>> env = {}) {
+    const bool first = !FileExists(ConfigBeside(exe));
+    Process p = StartDriftpad(exe, {}, std::move(env));
+    FinishStart(p, exe, first);
+    return p;
+}
+
+std::string VisibleWindows(uint32_t pid) {
+    std::string out;
+    for (const auto& w : TopWindows(pid)) {
+        if (w.visible)
+            out += " [" + w.cls + " \"" + w.title + "\"]";
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- one copy per drive letter ----
+
+TEST_F(StartupTest, OneCopyPerDriveLetter) {
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "F:\\Driftpad.exe"));
+    Process onE = StartAndFinish("E:\\Driftpad.exe");
+    ASSERT_FALSE(HasFatalFailure());
+    Process onF = StartAndFinish("F:\\Driftpad.exe");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(onE.Running());
+    EXPECT_TRUE(onF.Running());
+
+    const auto filesBefore = ListFolder("E:\\");
+    struct Case {
+        const char* exe;
+        bool clickOk; // else the OK command goes to the box
+    } cases[] = {{"E:\\Driftpad.exe", true}, {"e:\\driftpad.exe", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exe);
+        Process second = StartDriftpad(c.exe);
+        ASSERT_TRUE(second.Started());
+        const auto box = WaitForWindow(second.Id(), "#32770", "Driftpad", kStartTimeoutMs);
+        ASSERT_TRUE(box) << "no message box; windows:" << VisibleWindows(second.Id());
+        EXPECT_EQ(StaticText(box->hwnd), "Driftpad is already running on drive E:");
+        EXPECT_TRUE(second.Running()) << "ended before the box was closed";
+        if (c.clickOk)
+            ASSERT_TRUE(ClickButton(GetDlgItem(box->hwnd, IDOK)));
+        else
+            ASSERT_TRUE(PressButton(box->hwnd, IDOK));
+        ASSERT_TRUE(second.WaitExit(10000)) << "still running after the box was closed";
+        EXPECT_EQ(second.ExitCode(), 0u);
+        EXPECT_EQ(ListFolder("E:\\"), filesBefore) << "the refused copy wrote beside the program";
+    }
+    EXPECT_TRUE(onE.Running());
+    EXPECT_TRUE(onF.Running());
+}
+
+// ---- the build-check switch ----
+
+TEST_F(StartupTest, TestBuildSwitchWritesQuotedValueAndEnds) {
+    struct Case {
+        const char* args;
+        const char* written;
+    } cases[] = {
+        {"testbuild=\"42\"", "42"},
+        {"/TestBuild=\"Beta 7 \xC3\xA4\"", "Beta 7 \xC3\xA4"}, // key in any case, value as given
+        {"x testbuild=\"1\" \"2\"", "1"},
+    };
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.testbuild", "old"));
+        Process p = StartDriftpad("E:\\Driftpad.exe", c.args);
+        ASSERT_TRUE(p.Started());
+        ASSERT_TRUE(p.WaitExit(10000)) << "did not end at once";
+        EXPECT_EQ(p.ExitCode(), 0u);
+        EXPECT_EQ(ReadFileBytes("E:\\Driftpad.testbuild"), c.written);
+        std::vector<std::string> names;
+        for (const auto& f : ListFolder("E:\\"))
+            names.push_back(f.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"Driftpad.exe", "Driftpad.testbuild"}));
+    }
+}
+
+TEST_F(StartupTest, TestBuildSwitchWithoutQuotedValueStartsNormally) {
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    for (const char* args : {"testbuild=\"\"", "testbuild=42", "testbuild=", "testbuild=\"42"}) {
+        SCOPED_TRACE(args);
+        RemoveFile("E:\\Driftpad.xml");
+        ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.testbuild", "old"));
+        Process p = StartDriftpad("E:\\Driftpad.exe", args);
+        ASSERT_NO_FATAL_FAILURE(FinishStart(p, "E:\\Driftpad.exe", true));
+        EXPECT_EQ(ReadFileBytes("E:\\Driftpad.testbuild"), "old");
+        EXPECT_TRUE(p.Running());
+        p.Kill();
+    }
+}
+
+// ---- nothing on screen ----
+
+TEST_F(StartupTest, FirstStartGreetsOnceAndNoWindowStaysVisible) {
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "second start");
+        ASSERT_EQ(FileExists("E:\\Driftpad.xml"), !first);
+        Process p = StartDriftpad("E:\\Driftpad.exe");
+        ASSERT_NO_FATAL_FAILURE(FinishStart(p, "E:\\Driftpad.exe", first));
+        // Something shown late by the start-up would appear within this pause.
+        SleepMs(700);
+        EXPECT_EQ(VisibleWindows(p.Id()), "");
+        EXPECT_FALSE(FindTopWindow(p.Id(), "", "Welcome")) << "greeted although not a first start";
+
+        const auto main = FindTopWindow(p.Id(), "TfrmMain", "");
+        ASSERT_TRUE(main);
+        const RECT screen{
+            GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &main->rect, &screen))
+            << "main form at " << main->rect.left << "," << main->rect.top;
+        const auto quickStart = FindTopWindow(p.Id(), "TfrmQuickStart", "");
+        ASSERT_TRUE(quickStart) << "no Quick Start window";
+        EXPECT_FALSE(quickStart->visible);
+        p.Kill();
+    }
+}
+
+TEST_F(StartupTest, ScreenshotAfterStart) {
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    Process p = StartAndFinish("E:\\Driftpad.exe");
+    ASSERT_FALSE(HasFatalFailure());
+    SleepMs(500);
+    const std::string path = SaveScreenshot("startup");
+    ASSERT_FALSE(path.empty());
+    const auto png = ReadFileBytes(path);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(png->starts_with("\x89PNG\r\n\x1a\n"));
+    std::cout << "screenshot: " << path << "\n";
+}
+
+// ---- the drive watch ----
+
+TEST_F(StartupTest, DriveWatchEndsTheProgramOnTheThirdMissInARow) {
+    constexpr uint32_t interval = 700;
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    Process p =
+        StartAndFinish("E:\\Driftpad.exe", {{"DRIFTPAD_DRIVEWATCH_MS", std::to_string(interval)}});
+    ASSERT_FALSE(HasFatalFailure());
+    SleepMs(2 * interval);
+    ASSERT_TRUE(p.Running()) << "ended while its program file was there";
+
+    ASSERT_TRUE(RemoveDrive('E'));
+    const uint64_t gone = NowMs();
+    // The first missed tick comes at most one interval after the file went, the third two
+    // intervals after the first.
+    ASSERT_TRUE(p.WaitExit(3 * interval + 5000)) << "still running with its drive gone";
+    const uint64_t ended = NowMs() - gone;
+    EXPECT_GE(ended + 150, 2 * interval) << "ended before the third tick";
+    EXPECT_EQ(p.ExitCode(), 0u);
+}
+
+TEST_F(StartupTest, DriveWatchTickThatFindsTheProgramResetsTheCount) {
+    // The test cannot see when the timer ticks, so the drive is away three times for 1.5
+    // intervals (one or two missed ticks each), back for long enough that a tick finds it,
+    // and each absence starts a third of an interval later in the timer's cycle than the one
+    // before: one of them then holds two missed ticks whatever the phase. A count that a found
+    // file did not reset would reach three.
+    constexpr uint32_t interval = 1500;
+    constexpr uint32_t away = interval * 3 / 2;
+    constexpr uint32_t back = interval * 11 / 6;
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    Process p =
+        StartAndFinish("E:\\Driftpad.exe", {{"DRIFTPAD_DRIVEWATCH_MS", std::to_string(interval)}});
+    ASSERT_FALSE(HasFatalFailure());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("absence " + std::to_string(round + 1));
+        ASSERT_TRUE(RemoveDrive('E'));
+        SleepMs(away);
+        ASSERT_TRUE(RestoreDrive('E'));
+        ASSERT_FALSE(p.WaitExit(back)) << "ended although a tick found the program in between";
+    }
+
+    ASSERT_TRUE(RemoveDrive('E'));
+    const uint64_t gone = NowMs();
+    ASSERT_TRUE(p.WaitExit(3 * interval + 5000)) << "still running with its drive gone";
+    EXPECT_GE(NowMs() - gone + 150, 2 * interval) << "ended before the third tick";
+    EXPECT_EQ(p.ExitCode(), 0u);
+}
