@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -373,24 +372,23 @@ private:
 
 namespace {
 
-// Writes the character of the reference whose name ("lt", "#233", "#xE9") is given and returns
-// the number of bytes written (at most 4); 0 for an unknown name or a number that is no
-// character.
-std::size_t DecodeReference(std::string_view name, char* out) {
+// Appends the character of the reference whose name ("lt", "#233", "#xE9") is given; false for
+// an unknown name or a number that is no character.
+bool DecodeReference(std::string_view name, std::string& out) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
         {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
     for (const auto& [entity, c] : kEntities)
         if (name == entity) {
-            *out = c;
-            return 1;
+            out += c;
+            return true;
         }
     if (name.size() < 2 || name[0] != '#')
-        return 0;
+        return false;
     const bool hex = name[1] == 'x';
     const std::string_view digits = name.substr(hex ? 2 : 1);
     if (digits.empty())
-        return 0;
-    std::uint32_t c = 0;
+        return false;
+    char32_t c = 0;
     for (char d : digits) {
         int v = -1;
         if (d >= '0' && d <= '9')
@@ -400,33 +398,15 @@ std::size_t DecodeReference(std::string_view name, char* out) {
         else if (hex && d >= 'A' && d <= 'F')
             v = d - 'A' + 10;
         if (v < 0)
-            return 0;
-        c = c * (hex ? 16 : 10) + static_cast<std::uint32_t>(v);
+            return false;
+        c = c * (hex ? 16 : 10) + static_cast<char32_t>(v);
         if (c > 0x10FFFF)
-            return 0;
+            return false;
     }
     if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
+        return false;
+    AppendUtf8(out, c);
+    return true;
 }
 
 // Copies the character data [src, end) to dst (at or before src) with its references replaced
@@ -447,15 +427,12 @@ char* DecodeInPlace(char* dst, char* src, char* end) {
         char* name = amp + 1;
         const auto* semicolon = static_cast<char*>(std::memchr(
             name, ';', static_cast<std::size_t>(std::min(end - name, kLongestReference + 1))));
-        char decoded[4];
-        const std::size_t length =
-            semicolon
-                ? DecodeReference(
-                      std::string_view(name, static_cast<std::size_t>(semicolon - name)), decoded)
-                : 0;
-        if (length) {
-            std::memcpy(dst, decoded, length);
-            dst += length;
+        std::string decoded; // at most four bytes: no allocation
+        if (semicolon &&
+            DecodeReference(std::string_view(name, static_cast<std::size_t>(semicolon - name)),
+                            decoded)) {
+            std::memcpy(dst, decoded.data(), decoded.size());
+            dst += decoded.size();
             src = const_cast<char*>(semicolon) + 1;
         } else {
             *dst++ = '&';
