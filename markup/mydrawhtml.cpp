@@ -296,7 +296,11 @@ void TPainter::ApplyAttribute(TMyDrawHtmlTag code, TMyDrawHtmlAttr attr) {
 void TPainter::FlushWord() {
     if (FWord.empty())
         return;
-    const std::string word = DecodeHtmlEntities(DecodeBasicEntities(FWord), true, true);
+    std::string word;
+    if (FWord.find('&') == std::string::npos)
+        word.swap(FWord);
+    else
+        word = DecodeHtmlEntities(DecodeBasicEntities(FWord), true, true);
     FWord.clear();
     const TSize extent = FCanvas.TextExtent(word);
     const std::int64_t h = extent.cy, w = extent.cx;
@@ -307,7 +311,7 @@ void TPainter::FlushWord() {
         if (OnlyBlanks(word))
             return;
     }
-    if (FDoDraw)
+    if (FDoDraw && !word.empty())
         FCanvas.TextOut(ToInt32(FX), ToInt32(std::max(FY, FY + FLineHeight - h)), word);
     FX += w;
     FInfo.Width = ToInt32(std::max<std::int64_t>(FInfo.Width, FX));
