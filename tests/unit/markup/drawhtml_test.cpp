@@ -313,7 +313,7 @@ TEST(DrawHtml, LinkUnderAPointLineByLine) {
         {{10, 20}, "http://x.org/"},
         {{71, 31}, "http://x.org/"},
         {{20, 5}, ""},  // before the link
-        {{64, 5}, ""},  // right edge is outside: the blank the line ends with is not drawn
+        {{64, 5}, ""},  // the right edge is outside
         {{80, 5}, ""},  // beyond the first part
         {{76, 20}, ""}, // the blank after "</a>"
         {{5, 35}, ""},  // "after", wrapped to the next line
