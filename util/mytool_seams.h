@@ -14,6 +14,9 @@ struct TUtilitySeams {
     std::function<int(const std::string& title, const std::string& text,
                       const std::vector<std::string>& buttons)>
         ChoiceDialogTopmost;
+    // SetProgressStayOnTop of the progress window: sets its keep-on-top flag and returns the
+    // previous one. Unset: no progress window, so true and no effect.
+    std::function<bool(bool onTop)> SetProgressStayOnTop;
 };
 
 TUtilitySeams& UtilitySeams();
