@@ -1,6 +1,7 @@
 # Compile options shared by every target, and the source-selection rule of the project:
 # a file named *_win.cpp needs the Windows API and builds only for Windows; a file named
 # *_posix.cpp is its native sibling and builds only natively; every other file is portable.
+# Tests follow the same rule with the suffix before "_test" (files_win_test.cpp).
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
@@ -31,11 +32,11 @@ function(driftpad_sources out dir)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(picked)
   foreach(f IN LISTS all)
-    if(f MATCHES "_win\\.cpp$")
+    if(f MATCHES "_win(_test)?\\.cpp$")
       if(WIN32)
         list(APPEND picked ${f})
       endif()
-    elseif(f MATCHES "_posix\\.cpp$")
+    elseif(f MATCHES "_posix(_test)?\\.cpp$")
       if(NOT WIN32)
         list(APPEND picked ${f})
       endif()
