@@ -2,6 +2,7 @@
 // Multilingual Plane as compact ranges, taken from the C library's C.UTF-8 locale (which carries
 // the Unicode simple case mappings). Both builds of the program then share one table.
 //   g++ -O2 -o /tmp/gen_casemap tools/gen_casemap.cpp && /tmp/gen_casemap > util/mytool_casemap.cpp
+//   && clang-format -i util/mytool_casemap.cpp
 #include <clocale>
 #include <cstdio>
 #include <cwctype>
