@@ -1,7 +1,37 @@
-// The program entry of Driftpad.exe.
+// The program block of Driftpad.exe: the modules start in order, the application creates the
+// main form and the Quick Start window and runs the message loop; at the end the modules shut
+// down in reverse order.
+#include "app/dlg_application.h"
+#include "app/dlg_quickstart.h"
+#include "app/main.h"
+#include "app/myglobal.h"
+#include "platform/forms/forms.h"
+#include "util/mytool_startup.h"
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
-        DispatchMessageW(&msg);
+    TApplication application;
+    TScreen screen;
+    Application = &application;
+    Screen = &screen;
+
+    UtilityStartup();
+    MyGlobalStartup();
+    CheckSingleInstance();
+    QuickStartModuleStartup();
+
+    try {
+        Application->Initialize();
+        Application->SetTitle("Driftpad");
+        Application->MainFormOnTaskBar = true;
+        Application->CreateForm(frmMain);
+        Application->CreateForm(frmQuickStart);
+        Application->Run();
+    } catch (...) {
+        Application->HandleException(Application);
+    }
+
+    ReleaseSingleInstance();
+    MyGlobalShutdown();
+    UtilityShutdown();
     return 0;
 }

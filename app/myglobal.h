@@ -24,3 +24,19 @@ void MyGlobalStartup();
 void MyGlobalShutdown();
 // Sets DebugMode and the defaults of the settings object (QuickStartTab is left as it is).
 void SetDefaultSettings();
+
+// "/" becomes "\"; "\..\" and "\.\" segments are resolved.
+std::string NormalizePath(std::string path);
+
+// The folders that ExpandPath puts in place of a leading "." and of its placeholders.
+struct TExpandFolders {
+    std::string ProgramFolder;   // with a trailing backslash
+    std::string WindowsDir;      // %windir%
+    std::string ProgramFilesDir; // %ProgramFiles%
+    std::string AppDataDir;      // %AppData%
+    std::string MyDocumentsDir;  // %MyDocuments%
+};
+// A real path for a stored target, with the given folders.
+std::string ExpandPathIn(const std::string& stored, const TExpandFolders& folders);
+// A real path for a stored target, with this machine's folders.
+std::string ExpandPath(const std::string& stored);

@@ -4,8 +4,9 @@
 
 int AnsiCompareText(const std::string& a, const std::string& b) {
     const std::wstring wa = Utf8ToWide(a), wb = Utf8ToWide(b);
-    const int r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.c_str(),
-                                 static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()));
+    const int r =
+        CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.c_str(),
+                       static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()));
     return r == 0 ? 0 : r - CSTR_EQUAL;
 }
 

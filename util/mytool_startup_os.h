@@ -10,3 +10,4 @@ void InitComForThread();
 void DoneComForThread();
 void SeedRandomFromTickCount();
 } // namespace startup_os
+bool DeveloperIdeWindowOpen();

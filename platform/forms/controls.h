@@ -60,14 +60,16 @@ public:
     ~TWinControl() override;
     std::string ClassName() const override { return "TWinControl"; }
 
-    HWND Handle();                        // creates the window when it does not exist yet
+    HWND Handle(); // creates the window when it does not exist yet
     bool HandleAllocated() const { return FHandle != nullptr; }
     void SetBounds(int left, int top, int width, int height) override;
     void SetCaption(const std::string& caption) override;
     const std::vector<TControl*>& Controls() const { return FControls; }
 
     // Handlers for window messages, private ones (WM_USER + n) among them.
-    void SetMessageHandler(UINT msg, TMessageHandler handler) { FMessageHandlers[msg] = std::move(handler); }
+    void SetMessageHandler(UINT msg, TMessageHandler handler) {
+        FMessageHandlers[msg] = std::move(handler);
+    }
 
 protected:
     struct TCreateParams {

@@ -3,6 +3,7 @@
 #include "platform/forms/extctrls.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/streaming.h"
+#include "platform/graphics.h"
 #include "platform/text.h"
 
 TApplication* Application = nullptr;
@@ -10,7 +11,9 @@ TScreen* Screen = nullptr;
 
 // ---- TForm ----
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) { FVisible = false; }
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+    FVisible = false;
+}
 
 TForm::~TForm() {
     if (Screen && Screen->FActiveForm == this)
@@ -28,6 +31,9 @@ void TForm::AfterConstruction() {
     }
     if (OnCreate)
         OnCreate(this);
+    // The window exists, hidden, from creation on, so that it can own dialogs and receive
+    // posted messages before it is first shown.
+    Handle();
 }
 
 void TForm::BeforeDestruction() {
@@ -108,8 +114,8 @@ void TForm::Close() {
         OnCloseQuery(this, canClose);
     if (!canClose)
         return;
-    TCloseAction action =
-        Application && Application->MainForm() == this ? TCloseAction::caFree : TCloseAction::caHide;
+    TCloseAction action = Application && Application->MainForm() == this ? TCloseAction::caFree
+                                                                         : TCloseAction::caHide;
     if (OnClose)
         OnClose(this, action);
     if (action == TCloseAction::caNone)
@@ -168,6 +174,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 void TApplication::Initialize() {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
+    // System colours come from Windows' current colour scheme.
+    SysColorToRGB = [](int index) { return static_cast<TColor>(GetSysColor(index)); };
     RegisterComponentClass<TTimer>("TTimer");
     RegisterComponentClass<TTrayIcon>("TTrayIcon");
     RegisterComponentClass<TPopupMenu>("TPopupMenu");
@@ -239,7 +247,8 @@ void TApplication::HandleException(TObject* Sender) {
         text = ex.what();
     } catch (...) {
     }
-    MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(FTitle).c_str(), MB_ICONERROR | MB_OK);
+    MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(FTitle).c_str(),
+                MB_ICONERROR | MB_OK);
 }
 
 // ---- TScreen ----

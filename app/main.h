@@ -1,0 +1,56 @@
+// The main form: never seen; it owns the tray icon, the tray menu, the drive-watch timer and
+// the application list.
+#pragma once
+#include "app/applist.h"
+#include "app/drivewatch.h"
+#include "platform/forms/extctrls.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/menus.h"
+
+#include <memory>
+
+// The private message on which the main form hides its window for good.
+inline constexpr UINT WM_HIDEMAIN = WM_USER + 13;
+
+class TfrmMain : public TForm {
+public:
+    explicit TfrmMain(TComponent* AOwner);
+    std::string ClassName() const override { return "TfrmMain"; }
+
+    // Components of the form file.
+    TTimer* Timer1 = nullptr;
+    TTrayIcon* TrayIcon1 = nullptr;
+    TPopupMenu* mnuStart = nullptr;
+    TMenuItem* LabelDriftpad = nullptr;
+    TMenuItem* mnuDEBUG = nullptr;
+
+    TAppList* AppList() const { return FAppList.get(); }
+    bool ActivatedOnce() const { return FActivatedOnce; }
+    bool AutostartRunning() const { return FAutostartRunning; }
+    bool FirstStart() const { return FFirstStart; }
+    HWND PrevForegroundWindow = nullptr;
+
+    void Loaded() override;
+
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void WMHideMain(TMessage& Message);
+
+    void UpdateTrayIcon();
+    void ScaleImageLists();
+    void BuildAppTree();
+    void UpdateExitItems();
+
+private:
+    std::unique_ptr<TAppList> FAppList;
+    bool FImageListsSaved = false;
+    bool FFirstStart = false;
+    bool FActivatedOnce = false;
+    bool FAutostartRunning = false;
+    TDriveWatch FDriveWatch;
+};
+
+extern TfrmMain* frmMain;

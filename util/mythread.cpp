@@ -1,0 +1,6 @@
+#include "util/mythread.h"
+
+TMyCriticalSection& MyThreadLock() {
+    static TMyCriticalSection lock;
+    return lock;
+}
