@@ -1,0 +1,110 @@
+// The regular-expression object: error codes and messages, the exception, the recursion guard
+// and the object's life cycle.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "regex_test_util.h"
+
+namespace {
+
+TEST(RegexErrors, EveryCodeHasItsExactText) {
+    const struct {
+        int Code;
+        const char* Text;
+    } cases[] = {
+        {0, "No errors"},
+        {100, "Regex compile: null argument"},
+        {102, "Regex compile: ParseReg: too many ()"},
+        {103, "Regex compile: ParseReg: unmatched ()"},
+        {104, "Regex compile: ParseReg: unmatched ()"},
+        {105, "Regex compile: ParseReg: junk at end"},
+        {106, "Regex compile: *+ operand could be empty"},
+        {107, "Regex compile: nested quantifier *?+"},
+        {108, "Regex compile: bad hex digit"},
+        {109, "Regex compile: invalid [] range"},
+        {110, "Regex compile: parse atom trailing \\"},
+        {111, "Regex compile: no hex code after \\x"},
+        {112, "Regex compile: hex code after \\x is too big"},
+        {113, "Regex compile: unmatched []"},
+        {114, "Regex compile: internal fail on char \"|\", \")\""},
+        {115, "Regex compile: quantifier ?+*{ follows nothing"},
+        {116, "Regex compile: trailing \\"},
+        {117, "Regex compile: no letter \"A\"..\"Z\" after \\c"},
+        {118, "Regex compile: metachar after \"-\" in [] range"},
+        {119, "Regex compile: ParseAtom internal disaster"},
+        {120, "Regex compile: incorrect expression in (?...) brackets"},
+        {121, "Regex compile: incorrect {} braces"},
+        {122, "Regex compile: braces {} argument too big"},
+        {124, "Regex compile: braces {} min param greater then max"},
+        {125, "Regex compile: unclosed (?#comment)"},
+        {126, "Regex compile: if you use braces {} and non-greedy ops *?, +?, ?? for complex "
+              "cases, enable complex braces"},
+        {127, "Regex compile: incorrect modifier in (?...)"},
+        {128, "Regex compile: LinePairedSeparator must countain two different chars or be empty"},
+        {129, "Regex compile: invalid category after \\p or \\P"},
+        {130, "Regex compile: too small CharCheckers array"},
+        {131, "Regex compile: possessive + after complex braces: (foo){n,m}+"},
+        {132, "Regex compile: bad recursion (?R)"},
+        {133, "Regex compile: bad subroutine call"},
+        {140, "Regex compile: bad named group"},
+        {141, "Regex compile: bad identifier in named group"},
+        {142, "Regex compile: bad back-reference to named group"},
+        {143, "Regex compile: named group defined more than once"},
+        {150, "Regex compile: bad lookahead"},
+        {152, "Regex compile: bad lookbehind"},
+        {153, "Regex compile: lookbehind (?<!foo) must have fixed length"},
+        {154, "Regex compile: lookaround brackets must be at the very beginning/ending"},
+        {1000, "Regex exec: RegRepeat called inappropriately"},
+        {1001, "Regex exec: MatchPrim memory corruption"},
+        {1002, "Regex exec: MatchPrim corrupted pointers"},
+        {1003, "Regex exec: empty expression"},
+        {1004, "Regex exec: corrupted opcode (no magic byte)"},
+        {1006, "Regex exec: offset must be >0"},
+        {1007, "Regex exec: ExecNext without Exec(Pos)"},
+        {1008, "Regex exec: invalid opcode in char class"},
+        {1011, "Regex dump: corrupted opcode"},
+        {1013, "Regex compile: incorrect  modifier"},
+        {1014, "Regex exec: loop stack exceeded"},
+        {1015, "Regex exec: loop without loop entry"},
+        {9999, "TMyRegex: Recursion depth exceeded"},
+        {-5, "Unknown error"},
+        {151, "Unknown error"},
+        {1005, "Unknown error"},
+    };
+    TMyRegex r;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16ToUtf8(r.ErrorText(c.Code)), c.Text) << c.Code;
+}
+
+TEST(RegexErrors, OpcodeNames) {
+    TMyRegex r;
+    EXPECT_EQ(Utf16ToUtf8(r.OpcodeName(TMyRegex::OP_EXACTLYCI)), "EXACTLY/CI");
+    EXPECT_EQ(Utf16ToUtf8(r.OpcodeName(TMyRegex::OP_BRACES_POSS)), "BRACES_POSS");
+    EXPECT_EQ(Utf16ToUtf8(r.OpcodeName(TMyRegex::OP_OPEN + 3)), "OPEN[3]");
+    EXPECT_EQ(Utf16ToUtf8(r.OpcodeName(TMyRegex::OP_CLOSE + 89)), "CLOSE[89]");
+    EXPECT_EQ(Utf16ToUtf8(r.OpcodeName(TMyRegex::OP_SUBCALL + 1)), "SUBCALL[1]");
+    // Values without a name: the gaps in the table, bracket number 0, and past the last call.
+    for (int op : {26, 27, 49, 50, 140, 230, 320, 1000}) {
+        try {
+            r.OpcodeName(std::uint16_t(op));
+            ADD_FAILURE() << op << " has a name";
+        } catch (const EMyRegex& e) {
+            EXPECT_EQ(e.ErrorCode(), 1011) << op;
+            EXPECT_STREQ(e.what(), "Regex dump: corrupted opcode") << op;
+        }
+    }
+    EXPECT_EQ(r.TakeLastError(), 1011);
+}
+
+TEST(RegexErrors, DefaultModifiers) {
+    TMyRegex defaults;
+    EXPECT_FALSE(defaults.IgnoreCase());
+    EXPECT_TRUE(defaults.CyrillicRange());
+    EXPECT_TRUE(defaults.DotMatchesAll());
+    EXPECT_TRUE(defaults.Greedy());
+    EXPECT_FALSE(defaults.MultiLine());
+    EXPECT_FALSE(defaults.Extended());
+}
+
+} // namespace
