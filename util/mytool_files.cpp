@@ -1,6 +1,7 @@
 #include "util/mytool_files.h"
 
 #include "util/myWinApi.h"
+#include "util/mytool_encoding.h"
 #include "util/mytool_files_os.h"
 #include "util/mytool_forms.h"
 #include "util/mytool_startup.h"
@@ -131,9 +132,11 @@ bool ReadUtf8File(const std::string& name, std::string& text) {
     std::string bytes;
     if (!ReadFileText(name, bytes))
         return false;
+    if (bytes.empty())
+        return true;
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
-    text = std::move(bytes);
+    text = ToUtf8Text(bytes);
     return true;
 }
 

@@ -130,6 +130,9 @@ TEST_F(FileRoutines, Utf8FilesWithAndWithoutMark) {
     EXPECT_EQ(text, "gr\xC3\xBC\xC3\x9F");
     EXPECT_TRUE(WriteUtf8File(name, "plain", false));
     EXPECT_EQ(FileToString(name), "plain");
+    // Other encodings are turned into UTF-8.
+    EXPECT_TRUE(ReadUtf8File(Put("utf16.txt", std::string("\xFF\xFEg\0r\0\xFC\0", 8)), text));
+    EXPECT_EQ(text, "gr\xC3\xBC");
     EXPECT_FALSE(ReadUtf8File(Temp.Path("missing.txt"), text));
     EXPECT_EQ(text, "");
 }

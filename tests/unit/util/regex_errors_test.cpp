@@ -77,6 +77,14 @@ TEST(RegexErrors, EveryCodeHasItsExactText) {
         EXPECT_EQ(Utf16ToUtf8(r.ErrorText(c.Code)), c.Text) << c.Code;
 }
 
+TEST(RegexErrors, MessageOfAnUnknownEscapeNamesTheCharacter) {
+    std::string message;
+    EXPECT_EQ(CompileError("a\\p", &message), 101);
+    EXPECT_EQ(message, "Regex compile: unknown meta-character: \\p (pos 3)");
+    EXPECT_EQ(CompileError("[\\q]", &message), 101);
+    EXPECT_EQ(message, "Regex compile: unknown meta-character: \\q (pos 3)");
+}
+
 TEST(RegexErrors, OpcodeNames) {
     TMyRegex r;
     EXPECT_EQ(Utf16ToUtf8(r.OpcodeName(TMyRegex::OP_EXACTLYCI)), "EXACTLY/CI");
