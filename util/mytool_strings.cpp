@@ -328,7 +328,7 @@ std::int32_t HexToInt(std::string_view text) {
     return static_cast<std::int32_t>(sum);
 }
 
-std::int32_t HtmlColorToColor(std::string_view text) {
+TColor HtmlColorToColor(std::string_view text) {
     const auto slice = [&](std::size_t from) {
         return from < text.size() ? text.substr(from, 2) : std::string_view();
     };

@@ -4,6 +4,8 @@
 // the byte-wise routines is one byte. Positions are 1-based, as in the run-time library's Pos
 // and Copy: the first byte is at position 1, and 0 means "not found".
 #pragma once
+#include "platform/graphics.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +62,7 @@ std::int32_t DigitsToInt(std::string_view text);
 // digits wrap around. Throws EConvertError for a character that is not a digit.
 std::int32_t HexToInt(std::string_view text);
 // "rrggbb" to the colour value $00BBGGRR; 0 when the text is not hexadecimal.
-std::int32_t HtmlColorToColor(std::string_view text);
+TColor HtmlColorToColor(std::string_view text);
 
 // Case and replacement. The case conversions keep the byte length of every character: a
 // character whose other case has another UTF-8 length, and any byte that is not part of
