@@ -340,9 +340,20 @@ bool CloseWithOk(HWND dialog) {
         if (!SameTextNoCase(W(c.cls), L"Button"))
             continue;
         if (c.id == IDOK || c.text == "OK" || c.text == "&OK")
-            return ClickButton(c.hwnd);
+            return PostMsg(GetParent(c.hwnd), WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
+                           reinterpret_cast<intptr_t>(c.hwnd));
     }
     return PostMsg(dialog, WM_CLOSE);
+}
+
+void UseUnmanagedWindows() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    static constexpr wchar_t no[] = L"N";
+    RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(no), sizeof no);
+    RegCloseKey(key);
 }
 
 // ---- screenshots ----

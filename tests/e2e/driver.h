@@ -98,8 +98,14 @@ std::optional<intptr_t> SendMsg(HWND hwnd, unsigned msg, uintptr_t wParam = 0, i
 bool PressButton(HWND dialog, int id);
 // Clicks a button control (BM_CLICK), as a user's click would.
 bool ClickButton(HWND button);
-// Closes a dialog with its OK button when it has one (id IDOK or caption "OK"), else WM_CLOSE.
+// Closes a dialog with its OK button when it has one (id IDOK or caption "OK"; its command is
+// posted to the button's parent), else with WM_CLOSE.
 bool CloseWithOk(HWND dialog);
+
+// Lets Wine, not an X window manager, place and decorate the windows of programs started from
+// now on. Xvfb has no window manager, and Wine waits up to two seconds for one whenever it
+// hides a managed window; unmanaged windows also get their title bars drawn, as on Windows.
+void UseUnmanagedWindows();
 
 // ---- screenshots ----
 

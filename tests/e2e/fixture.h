@@ -1,5 +1,6 @@
 // The fixture of every scenario: drives E: and F: present and empty, no copy of a program
-// running from them, before and after each test, also when a test fails half-way.
+// running from them, before and after each test, also when a test fails half-way; windows
+// left to Wine rather than to a window manager.
 #pragma once
 #include "tests/e2e/driver.h"
 
@@ -7,7 +8,10 @@
 
 class DriveTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clean(); }
+    void SetUp() override {
+        UseUnmanagedWindows();
+        Clean();
+    }
     void TearDown() override { Clean(); }
 
 private:

@@ -51,23 +51,41 @@ void CloseWelcome(const Process& p) {
         << "the Welcome window did not close";
 }
 
+bool OffScreen(const RECT& r) {
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT overlap;
+    return !IntersectRect(&overlap, &r, &screen);
+}
+
+// Every top-level window of the process, for failure messages.
+std::string Describe(uint32_t pid) {
+    std::string out;
+    for (const auto& w : TopWindows(pid)) {
+        out += "\n  " + w.cls + " \"" + w.title + "\" " + (w.visible ? "visible" : "hidden") +
+               " at " + std::to_string(w.rect.left) + "," + std::to_string(w.rect.top) + " " +
+               std::to_string(w.rect.right - w.rect.left) + "x" +
+               std::to_string(w.rect.bottom - w.rect.top);
+    }
+    return out.empty() ? " none" : out;
+}
+
 // Waits until a started copy is done with its start-up: on a first start (no configuration
-// beside it) the greeting is closed and the configuration written; then the main form exists
-// and is hidden and the program waits for input.
+// beside it) the greeting is closed; then the main form has been moved off the screen and
+// hidden, and the program waits for input.
 void FinishStart(const Process& p, const std::string& exe, bool firstStart) {
     ASSERT_TRUE(p.Started()) << exe;
     if (firstStart) {
         ASSERT_NO_FATAL_FAILURE(CloseWelcome(p));
-        ASSERT_TRUE(WaitUntil([&] { return FileExists(ConfigBeside(exe)); }, 10000))
-            << "no configuration file written after the first start";
     }
     ASSERT_TRUE(WaitUntil(
         [&] {
             const auto main = FindTopWindow(p.Id(), "TfrmMain", "");
-            return main && !main->visible;
+            return main && !main->visible && OffScreen(main->rect);
         },
         kStartTimeoutMs))
-        << "the main form did not come up hidden";
+        << "the main form did not come up hidden off the screen; windows:" << Describe(p.Id());
     ASSERT_TRUE(p.Running()) << "ended during start-up";
     p.WaitInputIdle(5000);
 }
@@ -175,27 +193,19 @@ TEST_F(StartupTest, FirstStartGreetsOnceAndNoWindowStaysVisible) {
     ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first ? "first start" : "second start");
-        ASSERT_EQ(FileExists("E:\\Driftpad.xml"), !first);
         Process p = StartDriftpad("E:\\Driftpad.exe");
         ASSERT_NO_FATAL_FAILURE(FinishStart(p, "E:\\Driftpad.exe", first));
         // Something shown late by the start-up would appear within this pause.
         SleepMs(700);
-        EXPECT_EQ(VisibleWindows(p.Id()), "");
+        EXPECT_EQ(VisibleWindows(p.Id()), "") << Describe(p.Id());
         EXPECT_FALSE(FindTopWindow(p.Id(), "", "Welcome")) << "greeted although not a first start";
-
-        const auto main = FindTopWindow(p.Id(), "TfrmMain", "");
-        ASSERT_TRUE(main);
-        const RECT screen{
-            GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-            GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-            GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-        RECT overlap;
-        EXPECT_FALSE(IntersectRect(&overlap, &main->rect, &screen))
-            << "main form at " << main->rect.left << "," << main->rect.top;
         const auto quickStart = FindTopWindow(p.Id(), "TfrmQuickStart", "");
-        ASSERT_TRUE(quickStart) << "no Quick Start window";
-        EXPECT_FALSE(quickStart->visible);
+        EXPECT_TRUE(quickStart) << "no Quick Start window";
+        EXPECT_TRUE(!quickStart || !quickStart->visible);
         p.Kill();
+        if (first) {
+            ASSERT_TRUE(FileExists("E:\\Driftpad.xml")) << "the first start wrote no configuration";
+        }
     }
 }
 
@@ -248,10 +258,13 @@ TEST_F(StartupTest, DriveWatchTickThatFindsTheProgramResetsTheCount) {
     ASSERT_FALSE(HasFatalFailure());
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("absence " + std::to_string(round + 1));
+        const uint64_t left = NowMs();
         ASSERT_TRUE(RemoveDrive('E'));
         SleepMs(away);
         ASSERT_TRUE(RestoreDrive('E'));
-        ASSERT_FALSE(p.WaitExit(back)) << "ended although a tick found the program in between";
+        const uint64_t absent = NowMs() - left;
+        ASSERT_FALSE(p.WaitExit(back))
+            << "ended although a tick found the program in between (away " << absent << " ms)";
     }
 
     ASSERT_TRUE(RemoveDrive('E'));
