@@ -40,8 +40,11 @@ test-fuzz: fuzz
 
 test: test-native test-win test-fuzz
 
-bench: native
-	@build/native/bench/driftpad_bench
+# Timing runs use an optimised build without sanitizers.
+bench: deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+	@build/bench/bench/driftpad_bench
 
 clean:
 	rm -rf build
