@@ -161,4 +161,34 @@ TEST(RegexCompile, ErrorPositionAfterACompileIsTheWholeExpression) {
     EXPECT_EQ(r.ErrorPosition(), 5);
 }
 
+TEST(RegexCompile, NamedGroupsAreNumberedWithTheOthers) {
+    TMyRegex r;
+    r.SetExpression(u"(a)(?P<first>b)(?:c)(?'second'd)(e)");
+    r.Compile();
+    EXPECT_EQ(r.GroupIndexOfName(u"first"), 2);
+    EXPECT_EQ(r.GroupIndexOfName(u"second"), 3);
+    EXPECT_EQ(r.GroupIndexOfName(u"First"), -1);
+    EXPECT_EQ(r.GroupIndexOfName(u""), -1);
+    ASSERT_TRUE(r.Exec(u"abcde"));
+    EXPECT_EQ(r.MatchStart(3), 4);
+    EXPECT_EQ(r.MatchStart(4), 5);
+}
+
+TEST(RegexCompile, ExtendedModeDropsBlanksAndComments) {
+    TMyRegex r;
+    r.SetExtended(true);
+    r.SetExpression(u" a b # comment ) [\n\r c\t[ ]d  # the blank in the class counts\n e+ ");
+    EXPECT_EQ(Matches(r, "xab c dee"), "none");
+    EXPECT_EQ(Matches(r, "xabc dee"), "2:abc dee");
+    // A quantifier applies to the last character of a run, also past ignored blanks.
+    r.SetExpression(u"ab  *");
+    EXPECT_EQ(Matches(r, "abbb a"), "1:abbb 6:a");
+    // Inside a run "#" ends it; an escaped blank counts.
+    r.SetExpression(u"a#b\nc\\ d");
+    EXPECT_EQ(Matches(r, "ac d"), "1:ac d");
+    r.SetExtended(false);
+    EXPECT_EQ(First("(?x) a b", "ab"), "1:ab");
+    EXPECT_EQ(First("(?x: a)", "a"), "error 127");
+}
+
 } // namespace

@@ -105,6 +105,70 @@ TEST(RegexErrors, OpcodeNames) {
     EXPECT_EQ(r.TakeLastError(), 1011);
 }
 
+TEST(RegexErrors, CompileErrorsCarryTheirPositionRunTimeErrorsNone) {
+    TMyRegex r;
+    r.SetExpression(u"ab(c");
+    try {
+        r.Exec(u"abc");
+        FAIL();
+    } catch (const EMyRegex& e) {
+        const Exception& base = e; // the project's base exception
+        EXPECT_STREQ(base.what(), "Regex compile: ParseReg: unmatched () (pos 4)");
+        EXPECT_EQ(e.ErrorCode(), 103);
+        EXPECT_EQ(e.ErrorPosition(), 4);
+    }
+    EXPECT_EQ(r.ErrorPosition(), 4);
+    EXPECT_EQ(r.TakeLastError(), 103);
+    EXPECT_EQ(r.TakeLastError(), 0);
+
+    TMyRegex fresh;
+    EXPECT_EQ(fresh.ErrorPosition(), 0);
+    try {
+        fresh.ExecNext();
+        FAIL();
+    } catch (const EMyRegex& e) {
+        EXPECT_STREQ(e.what(), "Regex exec: ExecNext without Exec(Pos)");
+        EXPECT_EQ(e.ErrorCode(), 1007);
+    }
+    try {
+        fresh.Exec(u"abc");
+        FAIL();
+    } catch (const EMyRegex& e) {
+        EXPECT_STREQ(e.what(), "Regex exec: empty expression");
+    }
+    EXPECT_EQ(fresh.TakeLastError(), 1003);
+}
+
+TEST(RegexErrors, TheObjectStaysUsableAfterAnError) {
+    TMyRegex r;
+    r.SetExpression(u"a(");
+    EXPECT_THROW(r.Exec(u"a"), EMyRegex);
+    EXPECT_EQ(r.Expression(), u"a(");
+    // The failed program was discarded: the same error comes again.
+    EXPECT_THROW(r.Exec(u"a"), EMyRegex);
+    r.SetExpression(u"a(b)");
+    EXPECT_TRUE(r.Exec(u"xab"));
+    EXPECT_EQ(r.MatchStart(0), 2);
+    EXPECT_EQ(r.MatchStart(1), 3);
+    // A failed search clears the bounds, so ExecNext has nothing to go on from.
+    EXPECT_FALSE(r.Exec(u"xyz"));
+    EXPECT_EQ(r.MatchStart(0), -1);
+    EXPECT_THROW(r.ExecNext(), EMyRegex);
+}
+
+TEST(RegexErrors, ChangingAModifierRecompiles) {
+    TMyRegex r;
+    r.SetExpression(u"abc");
+    EXPECT_FALSE(r.Exec(u"ABC"));
+    r.SetIgnoreCase(true);
+    EXPECT_TRUE(r.Exec(u"ABC"));
+    r.SetExpression(u"abc"); // same text: the program is kept, still ignoring case
+    EXPECT_TRUE(r.Exec(u"xAbC"));
+    EXPECT_EQ(r.MatchStart(0), 2);
+    r.SetIgnoreCase(false);
+    EXPECT_FALSE(r.Exec(u"xAbC"));
+}
+
 TEST(RegexErrors, DefaultModifiers) {
     TMyRegex defaults;
     EXPECT_FALSE(defaults.IgnoreCase());
@@ -113,6 +177,69 @@ TEST(RegexErrors, DefaultModifiers) {
     EXPECT_TRUE(defaults.Greedy());
     EXPECT_FALSE(defaults.MultiLine());
     EXPECT_FALSE(defaults.Extended());
+}
+
+TEST(RegexErrors, MatchBoundsOfMissingAndUnusedGroups) {
+    TMyRegex r;
+    r.SetExpression(u"(a)|(b)");
+    ASSERT_TRUE(r.Exec(u"b"));
+    EXPECT_EQ(r.MatchStart(0), 1);
+    EXPECT_EQ(r.MatchLength(0), 1);
+    EXPECT_EQ(r.MatchStart(1), -1);
+    EXPECT_EQ(r.MatchLength(1), -1);
+    EXPECT_EQ(r.MatchStart(2), 1);
+    for (int g : {3, 89, 90, -1}) {
+        EXPECT_EQ(r.MatchStart(g), -1) << g;
+        EXPECT_EQ(r.MatchLength(g), -1) << g;
+    }
+}
+
+TEST(RegexErrors, RecursionGuardStopsDeepMatchesForGood) {
+    TMyRegex r;
+    r.SetExpression(u"(a)*");
+    EXPECT_TRUE(r.Exec(std::u16string(100, u'a')));
+    EXPECT_EQ(r.RecursionDepth(), 0);
+    try {
+        r.Exec(std::u16string(600, u'a'));
+        FAIL();
+    } catch (const EMyRegex& e) {
+        EXPECT_EQ(e.ErrorCode(), 9999);
+        EXPECT_STREQ(e.what(), "TMyRegex: Recursion depth exceeded");
+    }
+    EXPECT_GT(r.RecursionDepth(), 500);
+    EXPECT_EQ(r.TakeLastError(), 9999);
+    // The count is never reset: even a short subject raises again.
+    try {
+        r.Exec(u"a");
+        FAIL();
+    } catch (const EMyRegex& e) {
+        EXPECT_EQ(e.ErrorCode(), 9999);
+    }
+    EXPECT_GT(r.RecursionDepth(), INT_MAX - 1000);
+
+    // A single-character repeat counts its run in one sweep.
+    TMyRegex sweep;
+    sweep.SetExpression(u"a*");
+    EXPECT_TRUE(sweep.Exec(std::u16string(100000, u'a')));
+    EXPECT_EQ(sweep.MatchLength(0), 100000);
+}
+
+TEST(RegexErrors, ElevenNestedLoopsOverflowTheLoopStack) {
+    std::u16string ten = u"a", eleven;
+    for (int i = 0; i < 10; ++i)
+        ten = u"(" + ten + u"){2}";
+    eleven = u"(" + ten + u"){2}";
+    TMyRegex r;
+    r.SetExpression(ten);
+    EXPECT_FALSE(r.Exec(u"aaaaa")); // too short to match, but ten loops fit the stack
+    r.SetExpression(eleven);
+    EXPECT_NO_THROW(r.Compile());
+    try {
+        r.Exec(u"aaaa");
+        FAIL();
+    } catch (const EMyRegex& e) {
+        EXPECT_EQ(e.ErrorCode(), 1014);
+    }
 }
 
 } // namespace
