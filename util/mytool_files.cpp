@@ -7,6 +7,7 @@
 #include "util/mytool_startup.h"
 
 #include <array>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -37,16 +38,14 @@ bool ReadAttempt(const std::string& name, std::string& bytes) {
 }
 
 bool WriteAttempt(const std::string& name, const std::string& bytes, bool useLock) {
+    std::optional<TMyLockScope> lock;
     if (useLock)
-        FileLock().Enter();
-    bool ok = false;
+        lock.emplace(FileLock());
     try {
-        ok = files_os::ReplaceWhole(name, name + WriteTempSuffix, bytes);
+        return files_os::ReplaceWhole(name, name + WriteTempSuffix, bytes);
     } catch (...) {
+        return false;
     }
-    if (useLock)
-        FileLock().Leave();
-    return ok;
 }
 
 // One series of DeleteFileWithRetry: a first attempt and up to 20 more, 250 ms apart.
@@ -208,12 +207,8 @@ bool RotateBackups(const std::string& name, int count) {
     if (MyFileExists(bak1)) {
         bool shift = true;
         std::chrono::system_clock::time_point age{};
-        if (GetFileAgeIfExists(bak2, age)) {
-            const auto apart = Now() - age;
-            shift = std::chrono::duration_cast<std::chrono::hours>(apart < apart.zero() ? -apart
-                                                                                        : apart)
-                        .count() >= 24;
-        }
+        if (GetFileAgeIfExists(bak2, age))
+            shift = std::chrono::abs(Now() - age) >= std::chrono::hours(24);
         if (shift) {
             if (count > 2)
                 CopyFileLocked(bak2, bak3);

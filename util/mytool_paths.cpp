@@ -53,6 +53,17 @@ std::string ResolveOwnDriveLetter(std::string_view path) {
     return ResolveDriveLetter(path, ProgramFilePath());
 }
 
+std::string GetProgramFolder() {
+    static const std::string folder = [] {
+        const std::string path = ProgramFilePath();
+        const size_t sep = path.find_last_of("\\/:");
+        const std::string part = path.substr(0, sep == std::string::npos ? 0 : sep + 1);
+        // The native build's program path ends its folders with "/".
+        return !part.empty() && part.back() == '/' ? part : AddTrailingBackslash(part);
+    }();
+    return folder;
+}
+
 std::string AddTrailingBackslash(std::string_view text) {
     return AddTrailing(text, '\\');
 }

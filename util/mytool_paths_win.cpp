@@ -5,15 +5,6 @@
 
 #include <vector>
 
-std::string GetProgramFolder() {
-    static const std::string folder = [] {
-        const std::string path = ProgramFilePath();
-        const size_t sep = path.find_last_of("\\/:");
-        return AddTrailingBackslash(sep == std::string::npos ? "" : path.substr(0, sep + 1));
-    }();
-    return folder;
-}
-
 bool IsOnWindowsDrive() {
     return SameDrive(ProgramFilePath(), GetWindowsDir());
 }

@@ -1,17 +1,12 @@
 #include "tests/unit/util/test_child_win.h"
 
+#include "platform/sysutils.h"
+#include "platform/text.h"
+
 #include <atomic>
 
 std::wstring OwnProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
+    return Utf8ToWide(ProgramFilePath());
 }
 
 std::optional<std::vector<std::wstring>> ChildArguments(const std::wstring& role) {
