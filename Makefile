@@ -1,6 +1,7 @@
 # make run   builds Driftpad.exe and starts it under Wine from a portable folder
 # make test  builds the native, Windows and fuzz presets and runs every test
 # Both install what is missing first (scripts/install-deps).
+SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 PORTABLE := build/portable
 
