@@ -64,42 +64,53 @@ void ForEachTopWindow(const std::function<void(HWND)>& visit) {
         reinterpret_cast<LPARAM>(&visit));
 }
 
-std::wstring FolderChild(std::string_view folder, const wchar_t* name) {
-    std::wstring path = W(folder);
-    if (!path.empty() && path.back() != L'\\')
-        path += L'\\';
-    return path + name;
+std::wstring WithoutTrailingBackslash(std::string_view folder) {
+    std::wstring f = W(folder);
+    while (!f.empty() && f.back() == L'\\')
+        f.pop_back();
+    return f;
+}
+
+struct FindCloser {
+    void operator()(HANDLE h) const { FindClose(h); }
+};
+
+// Calls visit for every entry of the folder but "." and "..".
+void ForEachEntry(const std::wstring& folder,
+                  const std::function<void(const WIN32_FIND_DATAW&)>& visit) {
+    WIN32_FIND_DATAW fd;
+    HANDLE first = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (first == INVALID_HANDLE_VALUE)
+        return;
+    const std::unique_ptr<void, FindCloser> find(first);
+    do {
+        const std::wstring_view name = fd.cFileName;
+        if (name != L"." && name != L"..")
+            visit(fd);
+    } while (FindNextFileW(find.get(), &fd));
 }
 
 bool EmptyFolderW(const std::wstring& folder) {
-    WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring path = folder + L"\\" + name;
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                EmptyFolderW(path);
-                RemoveDirectoryW(path.c_str());
-            } else {
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(find, &fd));
-        FindClose(find);
-    }
-    find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE)
-        return true;
+    ForEachEntry(folder, [&](const WIN32_FIND_DATAW& fd) {
+        const std::wstring path = folder + L"\\" + fd.cFileName;
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            EmptyFolderW(path);
+            RemoveDirectoryW(path.c_str());
+        } else {
+            DeleteFileW(path.c_str());
+        }
+    });
     bool empty = true;
-    do {
-        const std::wstring name = fd.cFileName;
-        empty = empty && (name == L"." || name == L"..");
-    } while (FindNextFileW(find, &fd));
-    FindClose(find);
+    ForEachEntry(folder, [&](const WIN32_FIND_DATAW&) { empty = false; });
     return empty;
+}
+
+// CreateFileW's result as an owned handle, empty on failure.
+UniqueHandle OpenFile(std::string_view path, DWORD access, DWORD share, DWORD disposition) {
+    HANDLE h = CreateFileW(W(path).c_str(), access, share, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    return UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
 }
 
 } // namespace
@@ -143,19 +154,14 @@ Process::Process(const StartOptions& options) {
                         workDir.empty() ? nullptr : workDir.c_str(), &si, &pi))
         return;
     CloseHandle(pi.hThread);
-    handle_ = pi.hProcess;
+    handle_.reset(pi.hProcess);
     id_ = pi.dwProcessId;
 }
-
-Process::Process(Process&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), id_(std::exchange(other.id_, 0)) {}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
         Kill();
-        if (handle_)
-            CloseHandle(handle_);
-        handle_ = std::exchange(other.handle_, nullptr);
+        handle_ = std::move(other.handle_);
         id_ = std::exchange(other.id_, 0);
     }
     return *this;
@@ -163,21 +169,19 @@ Process& Process::operator=(Process&& other) noexcept {
 
 Process::~Process() {
     Kill();
-    if (handle_)
-        CloseHandle(handle_);
 }
 
 bool Process::WaitExit(uint32_t timeoutMs) const {
-    return handle_ && WaitForSingleObject(handle_, timeoutMs) == WAIT_OBJECT_0;
+    return handle_ && WaitForSingleObject(handle_.get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 bool Process::WaitInputIdle(uint32_t timeoutMs) const {
-    return handle_ && WaitForInputIdle(handle_, timeoutMs) == 0;
+    return handle_ && WaitForInputIdle(handle_.get(), timeoutMs) == 0;
 }
 
 std::optional<uint32_t> Process::ExitCode() const {
     DWORD code = 0;
-    if (!WaitExit(0) || !GetExitCodeProcess(handle_, &code))
+    if (!WaitExit(0) || !GetExitCodeProcess(handle_.get(), &code))
         return std::nullopt;
     return code;
 }
@@ -185,36 +189,37 @@ std::optional<uint32_t> Process::ExitCode() const {
 void Process::Kill() {
     if (!Running())
         return;
-    TerminateProcess(handle_, 1);
-    WaitForSingleObject(handle_, 5000);
+    TerminateProcess(handle_.get(), 1);
+    WaitForSingleObject(handle_.get(), 5000);
 }
 
 void KillProgramsIn(std::string_view folder) {
     std::wstring prefix = W(folder);
     if (!prefix.empty() && prefix.back() != L'\\')
         prefix += L'\\';
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE)
+    HANDLE first = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (first == INVALID_HANDLE_VALUE)
         return;
+    const UniqueHandle snap(first);
     PROCESSENTRY32W pe{};
     pe.dwSize = sizeof pe;
-    for (BOOL more = Process32FirstW(snap, &pe); more; more = Process32NextW(snap, &pe)) {
+    for (BOOL more = Process32FirstW(snap.get(), &pe); more;
+         more = Process32NextW(snap.get(), &pe)) {
         if (pe.th32ProcessID == GetCurrentProcessId())
             continue;
-        HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
-                               FALSE, pe.th32ProcessID);
+        const UniqueHandle h(
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                        pe.th32ProcessID));
         if (!h)
             continue;
         wchar_t image[MAX_PATH * 2];
         DWORD len = static_cast<DWORD>(std::size(image));
-        if (QueryFullProcessImageNameW(h, 0, image, &len) && len > prefix.size() &&
+        if (QueryFullProcessImageNameW(h.get(), 0, image, &len) && len > prefix.size() &&
             SameTextNoCase(std::wstring_view(image, prefix.size()), prefix)) {
-            TerminateProcess(h, 1);
-            WaitForSingleObject(h, 5000);
+            TerminateProcess(h.get(), 1);
+            WaitForSingleObject(h.get(), 5000);
         }
-        CloseHandle(h);
     }
-    CloseHandle(snap);
 }
 
 // ---- windows ----
@@ -351,9 +356,9 @@ void UseUnmanagedWindows() {
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", 0, nullptr, 0,
                         KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
+    const std::unique_ptr<HKEY__, decltype(&RegCloseKey)> owned(key, &RegCloseKey);
     static constexpr wchar_t no[] = L"N";
     RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(no), sizeof no);
-    RegCloseKey(key);
 }
 
 // ---- screenshots ----
@@ -365,8 +370,10 @@ std::string SaveScreenshot(std::string_view name) {
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     if (width <= 0 || height <= 0)
         return {};
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
+    const std::unique_ptr<HDC__, void (*)(HDC)> screen(GetDC(nullptr),
+                                                       [](HDC dc) { ReleaseDC(nullptr, dc); });
+    const std::unique_ptr<HDC__, decltype(&DeleteDC)> mem(CreateCompatibleDC(screen.get()),
+                                                          &DeleteDC);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = width;
@@ -375,30 +382,25 @@ std::string SaveScreenshot(std::string_view name) {
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    std::vector<uint8_t> rgb;
-    if (dib && bits) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        ok = BitBlt(mem, 0, 0, width, height, screen, x, y, SRCCOPY | CAPTUREBLT) != FALSE;
-        GdiFlush();
-        SelectObject(mem, old);
-        if (ok) {
-            const auto* px = static_cast<const uint8_t*>(bits);
-            rgb.resize(static_cast<size_t>(width) * height * 3);
-            for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
-                rgb[i * 3 + 0] = px[i * 4 + 2];
-                rgb[i * 3 + 1] = px[i * 4 + 1];
-                rgb[i * 3 + 2] = px[i * 4 + 0];
-            }
-        }
-    }
-    if (dib)
-        DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
+    const std::unique_ptr<HBITMAP__, decltype(&DeleteObject)> dib(
+        CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0), &DeleteObject);
+    if (!screen || !mem || !dib || !bits)
+        return {};
+    HGDIOBJ old = SelectObject(mem.get(), dib.get());
+    const bool ok =
+        BitBlt(mem.get(), 0, 0, width, height, screen.get(), x, y, SRCCOPY | CAPTUREBLT) != FALSE;
+    GdiFlush();
+    SelectObject(mem.get(), old);
     if (!ok)
         return {};
+    const auto* px = static_cast<const uint8_t*>(bits);
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+        rgb[i * 3 + 0] = px[i * 4 + 2];
+        rgb[i * 3 + 1] = px[i * 4 + 1];
+        rgb[i * 3 + 2] = px[i * 4 + 0];
+    }
+
     const std::string folder = BuildDir() + "\\screenshots";
     CreateDirectoryW(W(folder).c_str(), nullptr);
     const std::string path = folder + "\\" + std::string(name) + ".png";
@@ -417,33 +419,30 @@ bool CopyTo(std::string_view from, std::string_view to) {
 }
 
 std::optional<std::string> ReadFileBytes(std::string_view path) {
-    HANDLE h = CreateFileW(W(path).c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const UniqueHandle h = OpenFile(
+        path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    if (!h)
         return std::nullopt;
     std::string bytes;
     char buf[65536];
     DWORD got = 0;
-    bool ok = true;
-    while ((ok = ReadFile(h, buf, sizeof buf, &got, nullptr) != FALSE) && got > 0)
+    while (ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) {
+        if (got == 0)
+            return bytes;
         bytes.append(buf, got);
-    CloseHandle(h);
-    if (!ok)
-        return std::nullopt;
-    return bytes;
+    }
+    return std::nullopt;
 }
 
 bool WriteFileBytes(std::string_view path, std::string_view bytes) {
-    HANDLE h = CreateFileW(W(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    UniqueHandle h = OpenFile(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    if (!h)
         return false;
     DWORD written = 0;
     const bool ok =
-        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
         written == bytes.size();
-    return CloseHandle(h) && ok;
+    return CloseHandle(h.release()) && ok;
 }
 
 bool RemoveFile(std::string_view path) {
@@ -454,30 +453,19 @@ bool RemoveFile(std::string_view path) {
 }
 
 bool EmptyFolder(std::string_view folder) {
-    std::wstring f = W(folder);
-    while (!f.empty() && f.back() == L'\\')
-        f.pop_back();
-    return EmptyFolderW(f);
+    return EmptyFolderW(WithoutTrailingBackslash(folder));
 }
 
 std::vector<FileEntry> ListFolder(std::string_view folder) {
     std::vector<FileEntry> out;
-    WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileW(FolderChild(folder, L"*").c_str(), &fd);
-    if (find == INVALID_HANDLE_VALUE)
-        return out;
-    do {
-        const std::wstring name = fd.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
+    ForEachEntry(WithoutTrailingBackslash(folder), [&](const WIN32_FIND_DATAW& fd) {
         FileEntry e;
-        e.name = U(name);
+        e.name = U(fd.cFileName);
         e.size = (uint64_t(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
         e.writeTime =
             (uint64_t(fd.ftLastWriteTime.dwHighDateTime) << 32) | fd.ftLastWriteTime.dwLowDateTime;
         out.push_back(std::move(e));
-    } while (FindNextFileW(find, &fd));
-    FindClose(find);
+    });
     std::sort(out.begin(), out.end(),
               [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
     return out;

@@ -4,6 +4,7 @@
 // <windows.h> comes with the force-included prelude.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,13 +28,19 @@ struct StartOptions {
     std::optional<int> show;                              // wShowWindow (STARTF_USESHOWWINDOW)
 };
 
+struct HandleCloser {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+// A kernel handle (never INVALID_HANDLE_VALUE) that is closed when it goes.
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
 // A started process. Whatever still runs when the object goes is killed, so that a failed
 // assertion never leaves a copy behind.
 class Process {
 public:
     Process() = default;
     explicit Process(const StartOptions& options);
-    Process(Process&& other) noexcept;
+    Process(Process&& other) noexcept = default;
     Process& operator=(Process&& other) noexcept;
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -51,7 +58,7 @@ public:
     void Kill();
 
 private:
-    HANDLE handle_ = nullptr;
+    UniqueHandle handle_;
     uint32_t id_ = 0;
 };
 

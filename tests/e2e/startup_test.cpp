@@ -2,7 +2,6 @@
 // invisible main form with the first-start greeting, the drive watch, and a screenshot.
 #include "tests/e2e/fixture.h"
 
-#include <algorithm>
 #include <functional>
 #include <iostream>
 
