@@ -1,15 +1,32 @@
 // Forms, the application object and the screen object.
 #pragma once
 #include "platform/forms/controls.h"
+#include "platform/graphics.h"
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// One display of the desktop.
+class TMonitor {
+public:
+    explicit TMonitor(HMONITOR handle) : FHandle(handle) {}
+    HMONITOR Handle() const { return FHandle; }
+    TRect BoundsRect() const;
+    // The monitor without the task bar and docked tool bars.
+    TRect WorkareaRect() const;
+
+private:
+    HMONITOR FHandle;
+};
 
 // A top-level window whose controls and event bindings come from its form file, a resource
 // named like its class. Create forms with CreateForm (below): construction reads the form file
@@ -30,6 +47,10 @@ public:
     void SetVisible(bool visible) override;
     bool Active() const { return FActive; }
     TFormStyle FormStyle() const { return FFormStyle; }
+    // Follows the window: minimised, maximised or neither.
+    TWindowState WindowState() const { return FWindowState; }
+    // The monitor that holds the form's bounds (the nearest one when none does).
+    TMonitor Monitor() const;
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
     void BeforeDestruction() override;
@@ -45,6 +66,7 @@ private:
     bool FActive = false;
     bool FDestroyFired = false;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
+    TWindowState FWindowState = TWindowState::wsNormal;
 };
 
 // Creates a form of class T owned by owner, reads its form file and fires OnCreate. ref, when
@@ -99,7 +121,8 @@ private:
     bool FTerminated = false;
 };
 
-// The screen: pixels per inch, the virtual desktop and the active form.
+// The screen: pixels per inch, the virtual desktop, monitors and work areas, the application's
+// cursor, the installed fonts and the active form.
 class TScreen {
 public:
     int PixelsPerInch() const;
@@ -110,12 +133,29 @@ public:
     int Width() const { return GetSystemMetrics(SM_CXSCREEN); }
     int Height() const { return GetSystemMetrics(SM_CYSCREEN); }
     int MonitorCount() const { return GetSystemMetrics(SM_CMONITORS); }
+    // The primary monitor without the task bar.
+    TRect WorkAreaRect() const;
     TForm* ActiveForm() const { return FActiveForm; }
+
+    // The application's cursor: anything but crDefault is shown over all of the program's
+    // windows, whatever their controls' own cursors say. Setting a new one shows it at once.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor);
+    // The system cursor image of a kind (the arrow for crDefault and unknown kinds).
+    static HCURSOR Cursors(TCursor cursor);
+
+    // The font families installed, sorted, read once; Fonts().IndexOf in the class library.
+    const std::vector<std::string>& Fonts() const;
+    // Whether the font list holds a family, ignoring case.
+    bool HasFont(const std::string& name) const;
 
 private:
     friend class TForm;
     TForm* FActiveForm = nullptr;
+    TCursor FCursor = crDefault;
     mutable int FPixelsPerInch = 0; // read once: the program scales for the start-up DPI
+    mutable std::vector<std::string> FFonts;
+    mutable bool FFontsRead = false;
 };
 
 extern TApplication* Application;

@@ -1,0 +1,73 @@
+#include "platform/forms/fonts.h"
+
+#include "platform/forms/forms.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+void TFont::SetName(const std::string& name) {
+    if (name != FName) {
+        FName = name;
+        Changed();
+    }
+}
+
+void TFont::SetSize(int size) {
+    if (size != FSize) {
+        FSize = size;
+        Changed();
+    }
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    if (!(style == FStyle)) {
+        FStyle = style;
+        Changed();
+    }
+}
+
+void TFont::SetColor(TColor color) {
+    if (color != FColor) {
+        FColor = color;
+        Changed();
+    }
+}
+
+void TFont::Assign(const TFont& source) {
+    FName = source.FName;
+    FSize = source.FSize;
+    FStyle = source.FStyle;
+    FColor = source.FColor;
+    Changed();
+}
+
+void TFont::Changed() {
+    FHandle.Reset();
+    if (OnChange)
+        OnChange();
+}
+
+HFONT TFont::Handle() const {
+    if (!FHandle) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof(metrics);
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+        LOGFONTW lf = metrics.lfMessageFont;
+        if (FName != "default" && !FName.empty()) {
+            const std::wstring face = Utf8ToWide(FName).substr(0, LF_FACESIZE - 1);
+            std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+            std::copy(face.begin(), face.end(), lf.lfFaceName);
+        }
+        if (FSize != 0) {
+            const int ppi = Screen ? Screen->PixelsPerInch() : 96;
+            lf.lfHeight = -MulDiv(FSize, ppi, 72);
+        }
+        lf.lfWeight = FStyle.Contains(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = FStyle.Contains(TFontStyle::fsItalic);
+        lf.lfUnderline = FStyle.Contains(TFontStyle::fsUnderline);
+        lf.lfStrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
+        lf.lfWidth = 0;
+        FHandle.Reset(CreateFontIndirectW(&lf));
+    }
+    return FHandle.Get();
+}

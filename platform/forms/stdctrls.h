@@ -1,0 +1,32 @@
+// Standard controls: the label.
+#pragma once
+#include "platform/forms/controls.h"
+#include "platform/forms/fonts.h"
+
+// A line of text in its font. Its window keeps the caption as window text, so that a test driver
+// can read it. With AutoSize (the default) the label takes the size its caption needs, measured
+// without a window, so a free-standing label reports the height of its text.
+class TLabel : public TWinControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+    std::string ClassName() const override { return "TLabel"; }
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+
+    void SetCaption(const std::string& caption) override;
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void AdjustSize();
+    void Paint(HDC dc);
+
+    bool FAutoSize = true;
+    TFont FFont;
+};

@@ -1,0 +1,17 @@
+// Windows functions that older systems or Wine may lack, looked up once (on first use, which the
+// application's start-up makes) in one table. Everything else is called directly.
+#pragma once
+
+struct TOptionalApi {
+    // The theme library, loaded when the system has one.
+    HMODULE UxTheme = nullptr;
+    BOOL(WINAPI* IsAppThemed)() = nullptr;
+    BOOL(WINAPI* IsThemeActive)() = nullptr;
+};
+
+// The table. It is writable so that tests can give an entry another answer (and put it back).
+TOptionalApi& OptionalApi();
+
+// Visual styles are active: the theme library is loaded and both IsAppThemed and IsThemeActive
+// report true.
+bool VisualStylesActive();

@@ -1,0 +1,29 @@
+#include "platform/optionalapi.h"
+
+namespace {
+
+template <typename Fn> void Lookup(HMODULE module, const char* name, Fn& fn) {
+    fn = module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                : nullptr;
+}
+
+TOptionalApi LoadOptionalApi() {
+    TOptionalApi api;
+    api.UxTheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    Lookup(api.UxTheme, "IsAppThemed", api.IsAppThemed);
+    Lookup(api.UxTheme, "IsThemeActive", api.IsThemeActive);
+    return api;
+}
+
+} // namespace
+
+TOptionalApi& OptionalApi() {
+    static TOptionalApi api = LoadOptionalApi();
+    return api;
+}
+
+bool VisualStylesActive() {
+    const TOptionalApi& api = OptionalApi();
+    return api.UxTheme && api.IsAppThemed && api.IsThemeActive && api.IsAppThemed() &&
+           api.IsThemeActive();
+}
