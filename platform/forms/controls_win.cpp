@@ -7,213 +7,201 @@
 #include <set>
 
 TControl::~TControl() {
-  if (FParent)
-    SetParent(nullptr);
+    if (FParent)
+        SetParent(nullptr);
 }
 
-void TControl::SetParent(TWinControl *parent) {
-  if (parent == FParent)
-    return;
-  if (FParent) {
-    auto &list = FParent->FControls;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
-  FParent = parent;
-  if (FParent)
-    FParent->FControls.push_back(this);
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent)
+        return;
+    if (FParent) {
+        auto& list = FParent->FControls;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    FParent = parent;
+    if (FParent)
+        FParent->FControls.push_back(this);
 }
 
-void TControl::SetParentComponent(TComponent *parent) {
-  SetParent(dynamic_cast<TWinControl *>(parent));
+void TControl::SetParentComponent(TComponent* parent) {
+    SetParent(dynamic_cast<TWinControl*>(parent));
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  FLeft = left, FTop = top, FWidth = width, FHeight = height;
+    FLeft = left, FTop = top, FWidth = width, FHeight = height;
 }
 
-void TControl::SetProperty(const std::string &name, const TFormValue &value) {
-  // Pixel values of form files are at 96 pixels per inch.
-  const auto scaled = [&] {
-    return MulDiv(value.AsInt(), Screen->PixelsPerInch(), 96);
-  };
-  if (name == "Left")
-    SetLeft(scaled());
-  else if (name == "Top")
-    SetTop(scaled());
-  else if (name == "Width" || name == "ClientWidth")
-    SetWidth(scaled());
-  else if (name == "Height" || name == "ClientHeight")
-    SetHeight(scaled());
-  else if (name == "Caption")
-    SetCaption(value.Str);
-  else if (name == "Visible")
-    SetVisible(value.AsBool());
-  else
-    TComponent::SetProperty(name, value);
+void TControl::SetProperty(const std::string& name, const TFormValue& value) {
+    // Pixel values of form files are at 96 pixels per inch.
+    const auto scaled = [&] { return MulDiv(value.AsInt(), Screen->PixelsPerInch(), 96); };
+    if (name == "Left")
+        SetLeft(scaled());
+    else if (name == "Top")
+        SetTop(scaled());
+    else if (name == "Width" || name == "ClientWidth")
+        SetWidth(scaled());
+    else if (name == "Height" || name == "ClientHeight")
+        SetHeight(scaled());
+    else if (name == "Caption")
+        SetCaption(value.Str);
+    else if (name == "Visible")
+        SetVisible(value.AsBool());
+    else
+        TComponent::SetProperty(name, value);
 }
 
-TWinControl::TWinControl(TComponent *AOwner) : TControl(AOwner) {
-  WindowProc = [this](TMessage &m) {
-    m.Result = WndProc(m.Msg, m.WParam, m.LParam);
-  };
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    WindowProc = [this](TMessage& m) { m.Result = WndProc(m.Msg, m.WParam, m.LParam); };
 }
 
 TWinControl::~TWinControl() {
-  // The controls inside go while this window still exists, then the window
-  // itself.
-  DestroyComponents();
-  while (!FControls.empty())
-    FControls.back()->SetParent(nullptr);
-  DestroyHandle();
+    // The controls inside go while this window still exists, then the window itself.
+    DestroyComponents();
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
+    DestroyHandle();
 }
 
 HWND TWinControl::Handle() {
-  if (!FHandle)
-    CreateHandle();
-  return FHandle;
+    if (!FHandle)
+        CreateHandle();
+    return FHandle;
 }
 
-void TWinControl::CreateParams(TCreateParams &params) {
-  params.WindowClass = Utf8ToWide(ClassName());
-  params.Caption = Utf8ToWide(FCaption);
-  params.X = FLeft, params.Y = FTop, params.Width = FWidth,
-  params.Height = FHeight;
-  params.Parent = FParent ? FParent->Handle() : FParentWindow;
-  if (FVisible && FParent)
-    params.Style |= WS_VISIBLE;
+void TWinControl::CreateParams(TCreateParams& params) {
+    params.WindowClass = Utf8ToWide(ClassName());
+    params.Caption = Utf8ToWide(FCaption);
+    params.X = FLeft, params.Y = FTop, params.Width = FWidth, params.Height = FHeight;
+    params.Parent = FParent ? FParent->Handle() : FParentWindow;
+    if (FVisible && FParent)
+        params.Style |= WS_VISIBLE;
 }
 
-void TWinControl::RegisterWindowClass(const std::wstring &name) {
-  static std::set<std::wstring> registered;
-  if (registered.count(name))
-    return;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = StaticWndProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
-  wc.lpszClassName = name.c_str();
-  RegisterClassExW(&wc);
-  registered.insert(name);
+void TWinControl::RegisterWindowClass(const std::wstring& name) {
+    static std::set<std::wstring> registered;
+    if (registered.count(name))
+        return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = StaticWndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hIcon = LoadIconW(wc.hInstance, L"MAINICON");
+    wc.lpszClassName = name.c_str();
+    RegisterClassExW(&wc);
+    registered.insert(name);
 }
 
 void TWinControl::CreateHandle() {
-  TCreateParams params;
-  CreateParams(params);
-  RegisterWindowClass(params.WindowClass);
-  CreateWindowExW(params.ExStyle, params.WindowClass.c_str(),
-                  params.Caption.c_str(), params.Style, params.X, params.Y,
-                  params.Width, params.Height, params.Parent, nullptr,
-                  GetModuleHandleW(nullptr), this);
-  if (!FHandle)
-    throw Exception("Cannot create the window of " + Name());
-  // The windows of the controls inside follow their parent's.
-  for (TControl *c : FControls)
-    if (auto *w = dynamic_cast<TWinControl *>(c))
-      w->Handle();
+    TCreateParams params;
+    CreateParams(params);
+    RegisterWindowClass(params.WindowClass);
+    CreateWindowExW(params.ExStyle, params.WindowClass.c_str(), params.Caption.c_str(),
+                    params.Style, params.X, params.Y, params.Width, params.Height, params.Parent,
+                    nullptr, GetModuleHandleW(nullptr), this);
+    if (!FHandle)
+        throw Exception("Cannot create the window of " + Name());
+    // The windows of the controls inside follow their parent's.
+    for (TControl* c : FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->Handle();
 }
 
 void TWinControl::DestroyHandle() {
-  if (FHandle)
-    DestroyWindow(FHandle); // WM_NCDESTROY clears FHandle
+    if (FHandle)
+        DestroyWindow(FHandle); // WM_NCDESTROY clears FHandle
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-  if (FHandle)
-    SetWindowPos(FHandle, nullptr, left, top, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    TControl::SetBounds(left, top, width, height);
+    if (FHandle)
+        SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int TWinControl::ClientWidth() const {
-  RECT r;
-  return FHandle && GetClientRect(FHandle, &r) ? r.right - r.left : FWidth;
+    RECT r;
+    return FHandle && GetClientRect(FHandle, &r) ? r.right - r.left : FWidth;
 }
 
 int TWinControl::ClientHeight() const {
-  RECT r;
-  return FHandle && GetClientRect(FHandle, &r) ? r.bottom - r.top : FHeight;
+    RECT r;
+    return FHandle && GetClientRect(FHandle, &r) ? r.bottom - r.top : FHeight;
 }
 
 void TWinControl::SetVisible(bool visible) {
-  TControl::SetVisible(visible);
-  if (FHandle)
-    ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+    TControl::SetVisible(visible);
+    if (FHandle)
+        ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void TWinControl::SetParent(TWinControl *parent) {
-  if (parent == FParent)
-    return;
-  TControl::SetParent(parent);
-  if (!FHandle) {
-    if (FParent && FParent->HandleAllocated())
-      Handle();
-  } else if (FParent) {
-    ::SetParent(FHandle, FParent->Handle());
-  } else {
-    DestroyHandle();
-  }
+void TWinControl::SetParent(TWinControl* parent) {
+    if (parent == FParent)
+        return;
+    TControl::SetParent(parent);
+    if (!FHandle) {
+        if (FParent && FParent->HandleAllocated())
+            Handle();
+    } else if (FParent) {
+        ::SetParent(FHandle, FParent->Handle());
+    } else {
+        DestroyHandle();
+    }
 }
 
-void TWinControl::SetCaption(const std::string &caption) {
-  TControl::SetCaption(caption);
-  if (FHandle)
-    SetWindowTextW(FHandle, Utf8ToWide(caption).c_str());
+void TWinControl::SetCaption(const std::string& caption) {
+    TControl::SetCaption(caption);
+    if (FHandle)
+        SetWindowTextW(FHandle, Utf8ToWide(caption).c_str());
 }
 
 LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
-    // The screen's cursor (an hourglass while busy) overrides every control's
-    // own.
-    TCursor cursor = Screen ? Screen->Cursor() : crDefault;
-    if (cursor == crDefault && reinterpret_cast<HWND>(wParam) == FHandle)
-      cursor = FCursor;
-    if (cursor != crDefault) {
-      ::SetCursor(TScreen::Cursors(cursor));
-      return TRUE;
+    if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+        // The screen's cursor (an hourglass while busy) overrides every control's own.
+        TCursor cursor = Screen ? Screen->Cursor() : crDefault;
+        if (cursor == crDefault && reinterpret_cast<HWND>(wParam) == FHandle)
+            cursor = FCursor;
+        if (cursor != crDefault) {
+            ::SetCursor(TScreen::Cursors(cursor));
+            return TRUE;
+        }
     }
-  }
-  const auto it = FMessageHandlers.find(msg);
-  if (it != FMessageHandlers.end()) {
-    TMessage m{msg, wParam, lParam, 0};
-    it->second(m);
-    return m.Result;
-  }
-  return DefaultHandler(msg, wParam, lParam);
+    const auto it = FMessageHandlers.find(msg);
+    if (it != FMessageHandlers.end()) {
+        TMessage m{msg, wParam, lParam, 0};
+        it->second(m);
+        return m.Result;
+    }
+    return DefaultHandler(msg, wParam, lParam);
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(FHandle, msg, wParam, lParam);
+    return DefWindowProcW(FHandle, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam,
-                                            LPARAM lParam) {
-  TWinControl *self;
-  if (msg == WM_NCCREATE) {
-    self = static_cast<TWinControl *>(
-        reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    self->FHandle = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  } else {
-    self =
-        reinterpret_cast<TWinControl *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  }
-  if (!self)
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->FHandle = nullptr;
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-  }
-  try {
-    TMessage m{msg, wParam, lParam, 0};
-    self->WindowProc(m);
-    return m.Result;
-  } catch (...) {
-    Application->HandleException(self);
-    return 0;
-  }
+LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TWinControl* self;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->FHandle = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    }
+    if (!self)
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->FHandle = nullptr;
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    try {
+        TMessage m{msg, wParam, lParam, 0};
+        self->WindowProc(m);
+        return m.Result;
+    } catch (...) {
+        Application->HandleException(self);
+        return 0;
+    }
 }

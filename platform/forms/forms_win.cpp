@@ -2,6 +2,7 @@
 
 #include "platform/forms/extctrls.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/panels.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/forms/streaming.h"
 #include "platform/graphics.h"
@@ -10,383 +11,375 @@
 #include <algorithm>
 #include <set>
 
-TApplication *Application = nullptr;
-TScreen *Screen = nullptr;
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
 
 // ---- TForm ----
 
-TForm::TForm(TComponent *AOwner) : TWinControl(AOwner) { FVisible = false; }
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+    FVisible = false;
+}
 
 TForm::~TForm() {
-  if (Screen && Screen->FActiveForm == this)
-    Screen->FActiveForm = nullptr;
+    if (Screen && Screen->FActiveForm == this)
+        Screen->FActiveForm = nullptr;
 }
 
 void TForm::AfterConstruction() {
-  const std::string text = LoadFormResource(ClassName());
-  if (!text.empty()) {
-    TFormObject desc;
-    std::string error;
-    if (!ParseFormFile(text, desc, error))
-      throw EFormError(ClassName() + ": " + error);
-    ReadComponentTree(this, desc);
-  }
-  if (OnCreate)
-    OnCreate(this);
-  // The window exists, hidden, from creation on, so that it can own dialogs and
-  // receive posted messages before it is first shown.
-  Handle();
+    const std::string text = LoadFormResource(ClassName());
+    if (!text.empty()) {
+        TFormObject desc;
+        std::string error;
+        if (!ParseFormFile(text, desc, error))
+            throw EFormError(ClassName() + ": " + error);
+        ReadComponentTree(this, desc);
+    }
+    if (OnCreate)
+        OnCreate(this);
+    // The window exists, hidden, from creation on, so that it can own dialogs and receive
+    // posted messages before it is first shown.
+    Handle();
 }
 
 void TForm::BeforeDestruction() {
-  if (!FDestroyFired) {
-    FDestroyFired = true;
-    if (OnDestroy)
-      OnDestroy(this);
-  }
+    if (!FDestroyFired) {
+        FDestroyFired = true;
+        if (OnDestroy)
+            OnDestroy(this);
+    }
 }
 
-void TForm::SetProperty(const std::string &name, const TFormValue &value) {
-  if (name == "OnCreate")
-    SetEventProperty(OnCreate, name, value);
-  else if (name == "OnShow")
-    SetEventProperty(OnShow, name, value);
-  else if (name == "OnHide")
-    SetEventProperty(OnHide, name, value);
-  else if (name == "OnActivate")
-    SetEventProperty(OnActivate, name, value);
-  else if (name == "OnDeactivate")
-    SetEventProperty(OnDeactivate, name, value);
-  else if (name == "OnDestroy")
-    SetEventProperty(OnDestroy, name, value);
-  else if (name == "OnClose")
-    SetEventProperty(OnClose, name, value);
-  else if (name == "OnCloseQuery")
-    SetEventProperty(OnCloseQuery, name, value);
-  else if (name == "FormStyle")
-    FFormStyle = value.Str == "fsStayOnTop" ? TFormStyle::fsStayOnTop
-                                            : TFormStyle::fsNormal;
-  else
-    TWinControl::SetProperty(name, value);
+void TForm::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "OnCreate")
+        SetEventProperty(OnCreate, name, value);
+    else if (name == "OnShow")
+        SetEventProperty(OnShow, name, value);
+    else if (name == "OnHide")
+        SetEventProperty(OnHide, name, value);
+    else if (name == "OnActivate")
+        SetEventProperty(OnActivate, name, value);
+    else if (name == "OnDeactivate")
+        SetEventProperty(OnDeactivate, name, value);
+    else if (name == "OnDestroy")
+        SetEventProperty(OnDestroy, name, value);
+    else if (name == "OnClose")
+        SetEventProperty(OnClose, name, value);
+    else if (name == "OnCloseQuery")
+        SetEventProperty(OnCloseQuery, name, value);
+    else if (name == "FormStyle")
+        FFormStyle = value.Str == "fsStayOnTop" ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal;
+    else
+        TWinControl::SetProperty(name, value);
 }
 
-void TForm::CreateParams(TCreateParams &params) {
-  TWinControl::CreateParams(params);
-  params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  params.Parent = nullptr;
-  if (FFormStyle == TFormStyle::fsStayOnTop)
-    params.ExStyle |= WS_EX_TOPMOST;
-  if (Application && Application->MainForm() == this &&
-      Application->MainFormOnTaskBar)
-    params.ExStyle |= WS_EX_APPWINDOW;
+void TForm::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    params.Parent = nullptr;
+    if (FFormStyle == TFormStyle::fsStayOnTop)
+        params.ExStyle |= WS_EX_TOPMOST;
+    if (Application && Application->MainForm() == this && Application->MainFormOnTaskBar)
+        params.ExStyle |= WS_EX_APPWINDOW;
 }
 
 void TForm::SetVisible(bool visible) {
-  if (visible)
-    Show();
-  else
-    Hide();
+    if (visible)
+        Show();
+    else
+        Hide();
 }
 
 void TForm::Show() {
-  const HWND h = Handle();
-  if (!FVisible) {
-    FVisible = true;
-    // As in the class library, OnShow runs before the window appears, so a
-    // handler may still move or resize it.
-    if (OnShow)
-      OnShow(this);
-  }
-  SetWindowPos(h, nullptr, FLeft, FTop, FWidth, FHeight,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(h, SW_SHOW);
-  SetForegroundWindow(h);
+    const HWND h = Handle();
+    if (!FVisible) {
+        FVisible = true;
+        // As in the class library, OnShow runs before the window appears, so a handler may
+        // still move or resize it.
+        if (OnShow)
+            OnShow(this);
+    }
+    SetWindowPos(h, nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(h, SW_SHOW);
+    SetForegroundWindow(h);
 }
 
 void TForm::Hide() {
-  if (FVisible) {
-    FVisible = false;
-    if (HandleAllocated())
-      ShowWindow(Handle(), SW_HIDE);
-    if (OnHide)
-      OnHide(this);
-  }
+    if (FVisible) {
+        FVisible = false;
+        if (HandleAllocated())
+            ShowWindow(Handle(), SW_HIDE);
+        if (OnHide)
+            OnHide(this);
+    }
 }
 
 void TForm::Close() {
-  bool canClose = true;
-  if (OnCloseQuery)
-    OnCloseQuery(this, canClose);
-  if (!canClose)
-    return;
-  TCloseAction action = Application && Application->MainForm() == this
-                            ? TCloseAction::caFree
-                            : TCloseAction::caHide;
-  if (OnClose)
-    OnClose(this, action);
-  if (action == TCloseAction::caNone)
-    return;
-  if (Application && Application->MainForm() == this) {
-    Application->Terminate();
-    return;
-  }
-  if (action == TCloseAction::caMinimize)
-    ShowWindow(Handle(), SW_MINIMIZE);
-  else
-    Hide();
-  // Freeing from inside one of its own handlers would pull the object away
-  // under the caller: the release is posted and done from the message loop.
-  if (action == TCloseAction::caFree)
-    PostMessageW(Handle(), WM_APP + 0x3FF0, 0, 0);
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    if (!canClose)
+        return;
+    TCloseAction action = Application && Application->MainForm() == this ? TCloseAction::caFree
+                                                                         : TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    if (action == TCloseAction::caMinimize)
+        ShowWindow(Handle(), SW_MINIMIZE);
+    else
+        Hide();
+    // Freeing from inside one of its own handlers would pull the object away under the
+    // caller: the release is posted and done from the message loop.
+    if (action == TCloseAction::caFree)
+        PostMessageW(Handle(), WM_APP + 0x3FF0, 0, 0);
 }
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-  case WM_ACTIVATE:
-    if (LOWORD(wParam) != WA_INACTIVE) {
-      Screen->FActiveForm = this;
-      if (!FActive) {
-        FActive = true;
-        if (OnActivate)
-          OnActivate(this);
-      }
-    } else if (FActive) {
-      FActive = false;
-      if (OnDeactivate)
-        OnDeactivate(this);
+    switch (msg) {
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            Screen->FActiveForm = this;
+            if (!FActive) {
+                FActive = true;
+                if (OnActivate)
+                    OnActivate(this);
+            }
+        } else if (FActive) {
+            FActive = false;
+            if (OnDeactivate)
+                OnDeactivate(this);
+        }
+        break;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_MOVE:
+    case WM_SIZE: {
+        if (msg == WM_SIZE)
+            FWindowState = wParam == SIZE_MINIMIZED   ? TWindowState::wsMinimized
+                           : wParam == SIZE_MAXIMIZED ? TWindowState::wsMaximized
+                                                      : TWindowState::wsNormal;
+        // A minimised window sits at an iconic position; the form keeps its own bounds.
+        if (IsIconic(Handle()))
+            break;
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        FLeft = r.left, FTop = r.top, FWidth = r.right - r.left, FHeight = r.bottom - r.top;
+        break;
     }
-    break;
-  case WM_CLOSE:
-    Close();
-    return 0;
-  case WM_MOVE:
-  case WM_SIZE: {
-    if (msg == WM_SIZE)
-      FWindowState = wParam == SIZE_MINIMIZED   ? TWindowState::wsMinimized
-                     : wParam == SIZE_MAXIMIZED ? TWindowState::wsMaximized
-                                                : TWindowState::wsNormal;
-    // A minimised window sits at an iconic position; the form keeps its own
-    // bounds.
-    if (IsIconic(Handle()))
-      break;
-    RECT r;
-    GetWindowRect(Handle(), &r);
-    FLeft = r.left, FTop = r.top, FWidth = r.right - r.left,
-    FHeight = r.bottom - r.top;
-    break;
-  }
-  case WM_APP + 0x3FF0:
-    Free(this);
-    return 0;
-  default:
-    break;
-  }
-  return TWinControl::WndProc(msg, wParam, lParam);
+    case WM_APP + 0x3FF0:
+        Free(this);
+        return 0;
+    default:
+        break;
+    }
+    return TWinControl::WndProc(msg, wParam, lParam);
 }
 
 TMonitor TForm::Monitor() const {
-  const RECT r{FLeft, FTop, FLeft + FWidth, FTop + FHeight};
-  return TMonitor(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST));
+    const RECT r{FLeft, FTop, FLeft + FWidth, FTop + FHeight};
+    return TMonitor(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST));
 }
 
 // ---- TMonitor ----
 
 namespace {
-TRect ToTRect(const RECT &r) { return {r.left, r.top, r.right, r.bottom}; }
+TRect ToTRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 } // namespace
 
 TRect TMonitor::BoundsRect() const {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  return GetMonitorInfoW(FHandle, &info) ? ToTRect(info.rcMonitor) : TRect{};
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetMonitorInfoW(FHandle, &info) ? ToTRect(info.rcMonitor) : TRect{};
 }
 
 TRect TMonitor::WorkareaRect() const {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  return GetMonitorInfoW(FHandle, &info) ? ToTRect(info.rcWork) : TRect{};
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetMonitorInfoW(FHandle, &info) ? ToTRect(info.rcWork) : TRect{};
 }
 
 // ---- TApplication ----
 
 void TApplication::Initialize() {
-  INITCOMMONCONTROLSEX icc{sizeof(icc),
-                           ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&icc);
-  // System colours come from Windows' current colour scheme.
-  SysColorToRGB = [](int index) {
-    return static_cast<TColor>(GetSysColor(index));
-  };
-  RegisterComponentClass<TTimer>("TTimer");
-  RegisterComponentClass<TTrayIcon>("TTrayIcon");
-  RegisterComponentClass<TPopupMenu>("TPopupMenu");
-  RegisterComponentClass<TMenuItem>("TMenuItem");
-  RegisterComponentClass<TLabel>("TLabel");
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    // System colours come from Windows' current colour scheme.
+    SysColorToRGB = [](int index) { return static_cast<TColor>(GetSysColor(index)); };
+    RegisterComponentClass<TTimer>("TTimer");
+    RegisterComponentClass<TTrayIcon>("TTrayIcon");
+    RegisterComponentClass<TPopupMenu>("TPopupMenu");
+    RegisterComponentClass<TMenuItem>("TMenuItem");
+    RegisterComponentClass<TLabel>("TLabel");
+    RegisterComponentClass<TPanel>("TPanel");
 }
 
-void TApplication::Notification(TComponent *c, TOperation op) {
-  if (op == TOperation::opRemove && c == FMainForm)
-    FMainForm = nullptr;
+void TApplication::Notification(TComponent* c, TOperation op) {
+    if (op == TOperation::opRemove && c == FMainForm)
+        FMainForm = nullptr;
 }
 
-bool TApplication::HandleMessage(MSG &msg) {
-  try {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  } catch (...) {
-    // Second net: the window procedures catch already.
-    HandleException(this);
-  }
-  return msg.message != WM_QUIT;
+bool TApplication::HandleMessage(MSG& msg) {
+    try {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    } catch (...) {
+        // Second net: the window procedures catch already.
+        HandleException(this);
+    }
+    return msg.message != WM_QUIT;
 }
 
 void TApplication::Run() {
-  if (FMainForm && ShowMainForm)
-    FMainForm->Show();
-  MSG msg;
-  while (!FTerminated) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0)
-      break;
-    HandleMessage(msg);
-  }
-  FTerminated = true;
+    if (FMainForm && ShowMainForm)
+        FMainForm->Show();
+    MSG msg;
+    while (!FTerminated) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0)
+            break;
+        HandleMessage(msg);
+    }
+    FTerminated = true;
 }
 
 void TApplication::Terminate() {
-  if (!FTerminated) {
-    FTerminated = true;
-    PostQuitMessage(0);
-  }
+    if (!FTerminated) {
+        FTerminated = true;
+        PostQuitMessage(0);
+    }
 }
 
 void TApplication::ProcessMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      FTerminated = true;
-      break;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            FTerminated = true;
+            break;
+        }
+        HandleMessage(msg);
     }
-    HandleMessage(msg);
-  }
 }
 
-void TApplication::HandleException(TObject *Sender) {
-  const std::exception_ptr e = std::current_exception();
-  if (OnException) {
-    try {
-      OnException(Sender, e);
-      return;
-    } catch (...) {
-      // An exception inside the handler falls back to the plain message below.
+void TApplication::HandleException(TObject* Sender) {
+    const std::exception_ptr e = std::current_exception();
+    if (OnException) {
+        try {
+            OnException(Sender, e);
+            return;
+        } catch (...) {
+            // An exception inside the handler falls back to the plain message below.
+        }
     }
-  }
-  std::string text = "Unknown error";
-  try {
-    if (e)
-      std::rethrow_exception(e);
-  } catch (const std::exception &ex) {
-    text = ex.what();
-  } catch (...) {
-  }
-  MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(FTitle).c_str(),
-              MB_ICONERROR | MB_OK);
+    std::string text = "Unknown error";
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        text = ex.what();
+    } catch (...) {
+    }
+    MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(FTitle).c_str(),
+                MB_ICONERROR | MB_OK);
 }
 
 // ---- TScreen ----
 
 int TScreen::PixelsPerInch() const {
-  if (FPixelsPerInch == 0) {
-    const HDC dc = GetDC(nullptr);
-    const int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc)
-      ReleaseDC(nullptr, dc);
-    FPixelsPerInch = ppi > 0 ? ppi : 96;
-  }
-  return FPixelsPerInch;
+    if (FPixelsPerInch == 0) {
+        const HDC dc = GetDC(nullptr);
+        const int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+        if (dc)
+            ReleaseDC(nullptr, dc);
+        FPixelsPerInch = ppi > 0 ? ppi : 96;
+    }
+    return FPixelsPerInch;
 }
 
 TRect TScreen::WorkAreaRect() const {
-  RECT r{0, 0, Width(), Height()};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
-  return ToTRect(r);
+    RECT r{0, 0, Width(), Height()};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return ToTRect(r);
 }
 
 void TScreen::SetCursor(TCursor cursor) {
-  if (cursor != FCursor) {
-    FCursor = cursor;
-    ::SetCursor(Cursors(cursor));
-  }
+    if (cursor != FCursor) {
+        FCursor = cursor;
+        ::SetCursor(Cursors(cursor));
+    }
 }
 
 HCURSOR TScreen::Cursors(TCursor cursor) {
-  const wchar_t *id = IDC_ARROW;
-  switch (cursor) {
-  case crIBeam:
-    id = IDC_IBEAM;
-    break;
-  case crHourGlass:
-    id = IDC_WAIT;
-    break;
-  case crAppStart:
-    id = IDC_APPSTARTING;
-    break;
-  default:
-    break;
-  }
-  return LoadCursorW(nullptr, id);
+    const wchar_t* id = IDC_ARROW;
+    switch (cursor) {
+    case crIBeam:
+        id = IDC_IBEAM;
+        break;
+    case crHourGlass:
+        id = IDC_WAIT;
+        break;
+    case crAppStart:
+        id = IDC_APPSTARTING;
+        break;
+    default:
+        break;
+    }
+    return LoadCursorW(nullptr, id);
 }
 
 namespace {
-int CALLBACK AddFontFamily(const LOGFONTW *lf, const TEXTMETRICW *, DWORD,
-                           LPARAM data) {
-  auto &names = *reinterpret_cast<std::set<std::string> *>(data);
-  // Vertical variants ("@Name") are not families of their own.
-  if (lf->lfFaceName[0] != L'@')
-    names.insert(WideToUtf8(lf->lfFaceName));
-  return 1;
+int CALLBACK AddFontFamily(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM data) {
+    auto& names = *reinterpret_cast<std::set<std::string>*>(data);
+    // Vertical variants ("@Name") are not families of their own.
+    if (lf->lfFaceName[0] != L'@')
+        names.insert(WideToUtf8(lf->lfFaceName));
+    return 1;
 }
 } // namespace
 
-const std::vector<std::string> &TScreen::Fonts() const {
-  if (!FFontsRead) {
-    FFontsRead = true;
-    std::set<std::string> names;
-    LOGFONTW lf{};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    const HDC dc = GetDC(nullptr);
-    if (dc) {
-      EnumFontFamiliesExW(dc, &lf, AddFontFamily,
-                          reinterpret_cast<LPARAM>(&names), 0);
-      ReleaseDC(nullptr, dc);
+const std::vector<std::string>& TScreen::Fonts() const {
+    if (!FFontsRead) {
+        FFontsRead = true;
+        std::set<std::string> names;
+        LOGFONTW lf{};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        const HDC dc = GetDC(nullptr);
+        if (dc) {
+            EnumFontFamiliesExW(dc, &lf, AddFontFamily, reinterpret_cast<LPARAM>(&names), 0);
+            ReleaseDC(nullptr, dc);
+        }
+        FFonts.assign(names.begin(), names.end());
     }
-    FFonts.assign(names.begin(), names.end());
-  }
-  return FFonts;
+    return FFonts;
 }
 
-bool TScreen::HasFont(const std::string &name) const {
-  const std::wstring wanted = Utf8ToWide(name);
-  return std::any_of(
-      Fonts().begin(), Fonts().end(), [&](const std::string &font) {
-        return CompareStringOrdinal(Utf8ToWide(font).c_str(), -1,
-                                    wanted.c_str(), -1, TRUE) == CSTR_EQUAL;
-      });
+bool TScreen::HasFont(const std::string& name) const {
+    const std::wstring wanted = Utf8ToWide(name);
+    return std::any_of(Fonts().begin(), Fonts().end(), [&](const std::string& font) {
+        return CompareStringOrdinal(Utf8ToWide(font).c_str(), -1, wanted.c_str(), -1, TRUE) ==
+               CSTR_EQUAL;
+    });
 }
 
 // ---- form resources ----
 
-std::string LoadFormResource(const std::string &className) {
-  std::wstring name = Utf8ToWide(className);
-  CharUpperW(name.data());
-  const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC res = FindResourceW(module, name.c_str(), L"FORMDATA");
-  if (!res)
-    return "";
-  const HGLOBAL data = LoadResource(module, res);
-  const void *bytes = data ? LockResource(data) : nullptr;
-  if (!bytes)
-    return "";
-  return std::string(static_cast<const char *>(bytes),
-                     SizeofResource(module, res));
+std::string LoadFormResource(const std::string& className) {
+    std::wstring name = Utf8ToWide(className);
+    CharUpperW(name.data());
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC res = FindResourceW(module, name.c_str(), L"FORMDATA");
+    if (!res)
+        return "";
+    const HGLOBAL data = LoadResource(module, res);
+    const void* bytes = data ? LockResource(data) : nullptr;
+    if (!bytes)
+        return "";
+    return std::string(static_cast<const char*>(bytes), SizeofResource(module, res));
 }
