@@ -8,6 +8,7 @@
 #include "platform/flagset.h"
 
 #include <cstdint>
+#include <string_view>
 
 using TColor = std::int32_t;
 
@@ -93,6 +94,9 @@ extern TColor (*SysColorToRGB)(int index);
 // A system colour's current RGB value through SysColorToRGB; any other value keeps its low 24
 // bits (so clDefault gives black and clNone white).
 TColor ColorToRGB(TColor color);
+// The colour of a class-library identifier as form files write it ("clBtnFace", "clRed",
+// "clNone", "clDefault"...), exact case; false for any other name.
+bool IdentToColor(std::string_view ident, TColor& color);
 
 struct TPoint {
     std::int32_t X = 0;

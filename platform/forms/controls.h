@@ -1,6 +1,8 @@
 // Controls: a control has a parent, bounds and visibility; a windowed control wraps one HWND.
 #pragma once
 #include "platform/forms/classes.h"
+#include "platform/forms/controltypes.h"
+#include "platform/forms/fonts.h"
 
 #include <functional>
 #include <map>
@@ -62,6 +64,76 @@ public:
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
 
+    // ---- Appearance, alignment, help context and mouse (customcontrols_win.cpp) ----
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign align);
+    // clDefault lets the kind of control decide (BackgroundColor). While ParentColor the
+    // parent's colour; setting a colour turns ParentColor off.
+    TColor Color() const;
+    virtual void SetColor(TColor color);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool parentColor);
+    // Color with clDefault resolved to the kind's default colour.
+    TColor BackgroundColor() const;
+    // The font; while ParentFont (the default) the parent's font is copied in first. Changing it
+    // turns ParentFont off.
+    virtual TFont& Font();
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool parentFont);
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool enabled);
+    // The context that F1 opens over this control; 0 leaves it to the parent.
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int context) { FHelpContext = context; }
+    TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+    TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+    // Asks for a repaint of the control's area.
+    virtual void Invalidate();
+    // The mouse is over the control (between MouseEnter and MouseLeave).
+    bool MouseInControl() const { return FMouseInControl; }
+
+    TNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave;
+    TMouseEvent OnMouseDown, OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+    // Mouse input in client coordinates, as the window or the parent hands it on; each fires its
+    // event. A click is a left button released over the control that it went down on.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+
+protected:
+    // The form-file properties above (Align, Color, ParentColor, Font.*, ParentFont, Enabled,
+    // HelpContext and the events); false for any other name.
+    bool SetAppearanceProperty(const std::string& name, const TFormValue& value);
+    virtual TColor DefaultColor() const { return clBtnFace; }
+    virtual void ColorChanged() { Invalidate(); }
+    virtual void FontChanged() { Invalidate(); }
+    virtual void EnabledChanged() { Invalidate(); }
+    // The parent lays its aligned controls out again.
+    void RequestAlign();
+
+    TAlign FAlign = TAlign::alNone;
+    TColor FColor = clDefault;
+    bool FParentColor = false;
+    bool FParentFont = true;
+    bool FEnabled = true;
+    bool FMouseInControl = false;
+    int FHelpContext = 0;
+
+private:
+    friend class TWinControl;
+    TFont FFont;
+    bool FFontHooked = false;
+    bool FCopyingParentFont = false;
+
+    // ---- end of appearance block ----
+
 protected:
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -118,6 +190,34 @@ protected:
     // The message dispatch of the object; unhandled messages go to DefaultHandler.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // ---- Layout, painted controls inside and mouse routing (customcontrols_win.cpp) ----
+public:
+    // Lays the aligned controls out in the client area (AdjustClientRect), in the order top,
+    // bottom, left, right, client; each group in its current order along its edge.
+    void AlignControls();
+    // The control of the program that a window belongs to (its own, or the nearest enclosing
+    // one of ours); null when none.
+    static TWinControl* FindControl(HWND window);
+    // The visible painted (not windowed) control at a client point, topmost first; null when none.
+    TControl* GraphicControlAt(TPoint point) const;
+
+protected:
+    // The area the aligned controls share; panels leave room for their borders.
+    virtual void AdjustClientRect(TRect& rect) { (void)rect; }
+    // Paints the painted controls inside on a DC in this control's client coordinates.
+    void PaintControls(HDC dc, const RECT& area);
+    // Painting, layout and mouse messages shared by every windowed control: painted controls
+    // inside are drawn and get their mouse input, aligned controls follow a new size. True when
+    // the message is done (its result in message.Result).
+    bool HandleControlMessage(TMessage& message);
+    friend class TGraphicControl;
+    // The control that has the mouse (this one or a painted one inside), null when none.
+    TControl* FMouseControl = nullptr;
+    TControl* FCaptureControl = nullptr;
+    bool FAligning = false;
+    bool FTrackingLeave = false;
+    // ---- end of layout block ----
 
 private:
     friend class TControl;

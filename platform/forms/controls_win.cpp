@@ -46,7 +46,7 @@ void TControl::SetProperty(const std::string& name, const TFormValue& value) {
         SetCaption(value.Str);
     else if (name == "Visible")
         SetVisible(value.AsBool());
-    else
+    else if (!SetAppearanceProperty(name, value))
         TComponent::SetProperty(name, value);
 }
 
@@ -157,6 +157,8 @@ void TWinControl::SetCaption(const std::string& caption) {
 }
 
 LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (TMessage m{msg, wParam, lParam, 0}; HandleControlMessage(m))
+        return m.Result;
     if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
         // The screen's cursor (an hourglass while busy) overrides every control's own.
         TCursor cursor = Screen ? Screen->Cursor() : crDefault;

@@ -7,6 +7,17 @@
 #include <functional>
 #include <string>
 
+enum class TFontQuality {
+    fqDefault,
+    fqDraft,
+    fqProof,
+    fqNonAntialiased,
+    fqAntialiased,
+    fqCleartype,
+    fqCleartypeNatural
+};
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+
 class TFont {
 public:
     TFont() = default;
@@ -24,13 +35,23 @@ public:
     void SetColor(TColor color);
     void Assign(const TFont& source);
 
+    // How glyphs are smoothed and which pitch a substitute font must have (LOGFONT's lfQuality
+    // and lfPitchAndFamily).
+    TFontQuality Quality() const { return FQuality; }
+    void SetQuality(TFontQuality quality);
+    TFontPitch Pitch() const { return FPitch; }
+    void SetPitch(TFontPitch pitch);
+
     // Made on first use and kept until a property changes; the font owns it.
     HFONT Handle() const;
-    // Fired after every change.
+    // Fired after every change, while the previous Windows font still exists (so that a DC
+    // holding it can let go of it first).
     std::function<void()> OnChange;
 
 private:
     void Changed();
+    TFontQuality FQuality = TFontQuality::fqDefault;
+    TFontPitch FPitch = TFontPitch::fpDefault;
 
     std::string FName = "default";
     int FSize = 0;

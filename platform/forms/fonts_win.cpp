@@ -38,11 +38,29 @@ void TFont::Assign(const TFont& source) {
     FSize = source.FSize;
     FStyle = source.FStyle;
     FColor = source.FColor;
+    FQuality = source.FQuality;
+    FPitch = source.FPitch;
     Changed();
 }
 
+void TFont::SetQuality(TFontQuality quality) {
+    if (quality != FQuality) {
+        FQuality = quality;
+        Changed();
+    }
+}
+
+void TFont::SetPitch(TFontPitch pitch) {
+    if (pitch != FPitch) {
+        FPitch = pitch;
+        Changed();
+    }
+}
+
 void TFont::Changed() {
-    FHandle.Reset();
+    // The old font is deleted only after the listeners have taken it out of their DCs: Windows
+    // does not delete a font that is still selected.
+    const TFontHandle old = std::move(FHandle);
     if (OnChange)
         OnChange();
 }
@@ -67,6 +85,14 @@ HFONT TFont::Handle() const {
         lf.lfUnderline = FStyle.Contains(TFontStyle::fsUnderline);
         lf.lfStrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
         lf.lfWidth = 0;
+        static constexpr BYTE qualities[] = {
+            DEFAULT_QUALITY,     DRAFT_QUALITY,     PROOF_QUALITY,          NONANTIALIASED_QUALITY,
+            ANTIALIASED_QUALITY, CLEARTYPE_QUALITY, CLEARTYPE_NATURAL_QUALITY};
+        lf.lfQuality = qualities[static_cast<int>(FQuality)];
+        static constexpr BYTE pitches[] = {DEFAULT_PITCH, VARIABLE_PITCH, FIXED_PITCH};
+        if (FPitch != TFontPitch::fpDefault)
+            lf.lfPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) |
+                                                    pitches[static_cast<int>(FPitch)]);
         FHandle.Reset(CreateFontIndirectW(&lf));
     }
     return FHandle.Get();
