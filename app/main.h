@@ -5,6 +5,7 @@
 #include "app/drivewatch.h"
 #include "platform/forms/extctrls.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/imglist.h"
 #include "platform/forms/menus.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ public:
     TPopupMenu* mnuStart = nullptr;
     TMenuItem* LabelDriftpad = nullptr;
     TMenuItem* mnuDEBUG = nullptr;
+    TImageList* ImageList16 = nullptr;
 
     TAppList* AppList() const { return FAppList.get(); }
     bool ActivatedOnce() const { return FActivatedOnce; }
@@ -46,6 +48,7 @@ public:
 
 private:
     std::unique_ptr<TAppList> FAppList;
+    std::unique_ptr<TAppIconSource> FAppIcons; // the icons of ImageList16, for the list
     bool FImageListsSaved = false;
     bool FFirstStart = false;
     bool FActivatedOnce = false;

@@ -1,6 +1,21 @@
-// The task dialog calls: messages, choices and text input with markup text.
+// The task dialog calls: messages and choices with markup text. Until the task dialog itself is
+// built they show plain dialogs with the markup reduced to text.
 #pragma once
 #include <string>
+#include <vector>
 
-// Title, markup text and one "OK" button, kept on top of all windows.
+// Title, markup text and one "OK" button.
+void MessageDialog(const std::string& title, const std::string& text);
+// The same, kept on top of all windows.
 void MessageDialogTopmost(const std::string& title, const std::string& text);
+// Title, markup text and one button per caption, the first one the default: the 1-based
+// number of the clicked button, -1 after Esc.
+int ChoiceDialog(const std::string& title, const std::string& text,
+                 const std::vector<std::string>& buttons);
+// The same, kept on top of all windows.
+int ChoiceDialogTopmost(const std::string& title, const std::string& text,
+                        const std::vector<std::string>& buttons);
+
+// The text of markup as the plain dialogs show it: "<br>" and "<li>" start a line (the latter
+// with a bullet), other tags go, character references are decoded.
+std::string TaskDialogPlainText(const std::string& markup);

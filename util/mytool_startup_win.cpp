@@ -112,9 +112,7 @@ void OfferEmbedDebugInfo(bool force) {
         return;
     const std::string tool = ReadSimpleIniValue("c:\\vazad\\vexlo.ini", "MyMapExe", "");
     if (!tool.empty() && MyFileExists(tool)) {
-        const std::wstring params = L"\"" + Utf8ToWide(ProgramFilePath()) + L"\" /startexe";
-        ShellExecuteW(nullptr, L"open", Utf8ToWide(tool).c_str(), params.c_str(), nullptr,
-                      SW_SHOWNORMAL);
+        RunFileIfExists(tool, "\"" + ProgramFilePath() + "\" /startexe");
         TerminateSelf();
     }
     ShowInfoTopmost("Error: mymap.exe not found (path in vazad\\vexlo.ini)");

@@ -1,6 +1,7 @@
 #include "platform/forms/forms.h"
 
 #include "platform/forms/extctrls.h"
+#include "platform/forms/imglist.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/panels.h"
 #include "platform/forms/stdctrls.h"
@@ -217,6 +218,7 @@ void TApplication::Initialize() {
     RegisterComponentClass<TTrayIcon>("TTrayIcon");
     RegisterComponentClass<TPopupMenu>("TPopupMenu");
     RegisterComponentClass<TMenuItem>("TMenuItem");
+    RegisterComponentClass<TImageList>("TImageList");
     RegisterComponentClass<TLabel>("TLabel");
     RegisterComponentClass<TPanel>("TPanel");
 }

@@ -1,0 +1,43 @@
+// Image lists: pictures of one size with alpha, added as icons or read from an image strip in
+// the program's resources (a 32-bit bitmap of the pictures side by side).
+#pragma once
+#include "platform/forms/classes.h"
+
+#include <string>
+
+class TImageList : public TComponent {
+public:
+    explicit TImageList(TComponent* AOwner) : TComponent(AOwner) {}
+    ~TImageList() override;
+    std::string ClassName() const override { return "TImageList"; }
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    // A new size empties the list.
+    void SetSize(int width, int height);
+    int Count() const;
+    // Appends the icon, drawn at the list's size with its alpha; its index, or -1 when it could
+    // not be added. The caller keeps the icon.
+    int AddIcon(HICON icon);
+    // Appends the pictures of a bitmap strip (its width a multiple of the list's); the index of
+    // the first, or -1. The caller keeps the bitmap.
+    int AddStrip(HBITMAP strip);
+    void Clear();
+    // Draws a picture, greyed when not enabled; false for an index outside the list.
+    bool Draw(HDC dc, int x, int y, int index, bool enabled = true) const;
+    // A copy of a picture as an icon (the caller owns it); null for an index outside the list.
+    HICON GetIcon(int index) const;
+    HIMAGELIST Handle() const;
+
+    // Form files: Width, Height, and Bitmap naming a BITMAP resource of the program.
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override;
+
+private:
+    void Recreate();
+
+    int FWidth = 16;
+    int FHeight = 16;
+    std::string FBitmapName;
+    mutable HIMAGELIST FHandle = nullptr;
+};

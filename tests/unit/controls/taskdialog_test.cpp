@@ -1,0 +1,18 @@
+// The text that the plain stand-in dialogs show for markup.
+#include "controls/myTaskDialog.h"
+
+#include <gtest/gtest.h>
+
+TEST(TaskDialogText, MarkupBecomesPlainText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"File:\r\n\r\n<b>E:\\Tom &amp; Jerry\\t.exe</b>", "File:\r\n\r\nE:\\Tom & Jerry\\t.exe"},
+        {"a &lt;b&gt; &amp;amp;", "a <b> &amp;"},
+        {"one<br>two<BR/>three", "one\r\ntwo\r\nthree"},
+        {"<li>x<li>y", "\r\n\xE2\x80\xA2 x\r\n\xE2\x80\xA2 y"},
+        {"<font color=\"red\">red</font> &copy;", "red \xC2\xA9"},
+        {"plain & simple", "plain & simple"},
+        {"open < tag", "open < tag"},
+    };
+    for (const auto& [markup, text] : cases)
+        EXPECT_EQ(TaskDialogPlainText(markup), text) << markup;
+}
