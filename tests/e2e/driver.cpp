@@ -71,8 +71,14 @@ std::wstring WithoutTrailingBackslash(std::string_view folder) {
     return f;
 }
 
-struct FindCloser {
-    void operator()(HANDLE h) const { FindClose(h); }
+struct FindHandleTraits {
+    static void Free(HANDLE h) { FindClose(h); }
+};
+struct RegKeyTraits {
+    static void Free(HKEY key) { RegCloseKey(key); }
+};
+struct MemoryDCTraits {
+    static void Free(HDC dc) { DeleteDC(dc); }
 };
 
 // Calls visit for every entry of the folder but "." and "..".
@@ -82,12 +88,12 @@ void ForEachEntry(const std::wstring& folder,
     HANDLE first = FindFirstFileW((folder + L"\\*").c_str(), &fd);
     if (first == INVALID_HANDLE_VALUE)
         return;
-    const std::unique_ptr<void, FindCloser> find(first);
+    const TOwnedHandle<HANDLE, FindHandleTraits> find(first);
     do {
         const std::wstring_view name = fd.cFileName;
         if (name != L"." && name != L"..")
             visit(fd);
-    } while (FindNextFileW(find.get(), &fd));
+    } while (FindNextFileW(find.Get(), &fd));
 }
 
 bool EmptyFolderW(const std::wstring& folder) {
@@ -154,7 +160,7 @@ Process::Process(const StartOptions& options) {
                         workDir.empty() ? nullptr : workDir.c_str(), &si, &pi))
         return;
     CloseHandle(pi.hThread);
-    handle_.reset(pi.hProcess);
+    handle_.Reset(pi.hProcess);
     id_ = pi.dwProcessId;
 }
 
@@ -172,16 +178,16 @@ Process::~Process() {
 }
 
 bool Process::WaitExit(uint32_t timeoutMs) const {
-    return handle_ && WaitForSingleObject(handle_.get(), timeoutMs) == WAIT_OBJECT_0;
+    return handle_ && WaitForSingleObject(handle_.Get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 bool Process::WaitInputIdle(uint32_t timeoutMs) const {
-    return handle_ && WaitForInputIdle(handle_.get(), timeoutMs) == 0;
+    return handle_ && WaitForInputIdle(handle_.Get(), timeoutMs) == 0;
 }
 
 std::optional<uint32_t> Process::ExitCode() const {
     DWORD code = 0;
-    if (!WaitExit(0) || !GetExitCodeProcess(handle_.get(), &code))
+    if (!WaitExit(0) || !GetExitCodeProcess(handle_.Get(), &code))
         return std::nullopt;
     return code;
 }
@@ -189,8 +195,8 @@ std::optional<uint32_t> Process::ExitCode() const {
 void Process::Kill() {
     if (!Running())
         return;
-    TerminateProcess(handle_.get(), 1);
-    WaitForSingleObject(handle_.get(), 5000);
+    TerminateProcess(handle_.Get(), 1);
+    WaitForSingleObject(handle_.Get(), 5000);
 }
 
 void KillProgramsIn(std::string_view folder) {
@@ -203,8 +209,8 @@ void KillProgramsIn(std::string_view folder) {
     const UniqueHandle snap(first);
     PROCESSENTRY32W pe{};
     pe.dwSize = sizeof pe;
-    for (BOOL more = Process32FirstW(snap.get(), &pe); more;
-         more = Process32NextW(snap.get(), &pe)) {
+    for (BOOL more = Process32FirstW(snap.Get(), &pe); more;
+         more = Process32NextW(snap.Get(), &pe)) {
         if (pe.th32ProcessID == GetCurrentProcessId())
             continue;
         const UniqueHandle h(
@@ -214,10 +220,10 @@ void KillProgramsIn(std::string_view folder) {
             continue;
         wchar_t image[MAX_PATH * 2];
         DWORD len = static_cast<DWORD>(std::size(image));
-        if (QueryFullProcessImageNameW(h.get(), 0, image, &len) && len > prefix.size() &&
+        if (QueryFullProcessImageNameW(h.Get(), 0, image, &len) && len > prefix.size() &&
             SameTextNoCase(std::wstring_view(image, prefix.size()), prefix)) {
-            TerminateProcess(h.get(), 1);
-            WaitForSingleObject(h.get(), 5000);
+            TerminateProcess(h.Get(), 1);
+            WaitForSingleObject(h.Get(), 5000);
         }
     }
 }
@@ -356,7 +362,7 @@ void UseUnmanagedWindows() {
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", 0, nullptr, 0,
                         KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
-    const std::unique_ptr<HKEY__, decltype(&RegCloseKey)> owned(key, &RegCloseKey);
+    const TOwnedHandle<HKEY, RegKeyTraits> owned(key);
     static constexpr wchar_t no[] = L"N";
     RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(no), sizeof no);
 }
@@ -370,10 +376,8 @@ std::string SaveScreenshot(std::string_view name) {
     const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     if (width <= 0 || height <= 0)
         return {};
-    const std::unique_ptr<HDC__, void (*)(HDC)> screen(GetDC(nullptr),
-                                                       [](HDC dc) { ReleaseDC(nullptr, dc); });
-    const std::unique_ptr<HDC__, decltype(&DeleteDC)> mem(CreateCompatibleDC(screen.get()),
-                                                          &DeleteDC);
+    const TScreenDC screen;
+    const TOwnedHandle<HDC, MemoryDCTraits> mem(CreateCompatibleDC(screen.Get()));
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = width;
@@ -382,17 +386,16 @@ std::string SaveScreenshot(std::string_view name) {
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const std::unique_ptr<HBITMAP__, decltype(&DeleteObject)> dib(
-        CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0), &DeleteObject);
-    if (!screen || !mem || !dib || !bits)
+    const TOwnedHandle<HBITMAP, TGdiObjectTraits> dib(
+        CreateDIBSection(screen.Get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!screen.Get() || !mem || !dib || !bits)
         return {};
-    HGDIOBJ old = SelectObject(mem.get(), dib.get());
-    const bool ok =
-        BitBlt(mem.get(), 0, 0, width, height, screen.get(), x, y, SRCCOPY | CAPTUREBLT) != FALSE;
-    GdiFlush();
-    SelectObject(mem.get(), old);
-    if (!ok)
-        return {};
+    {
+        const TSelectObjectScope selected(mem.Get(), dib.Get());
+        if (!BitBlt(mem.Get(), 0, 0, width, height, screen.Get(), x, y, SRCCOPY | CAPTUREBLT))
+            return {};
+        GdiFlush();
+    }
     const auto* px = static_cast<const uint8_t*>(bits);
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
@@ -426,7 +429,7 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     std::string bytes;
     char buf[65536];
     DWORD got = 0;
-    while (ReadFile(h.get(), buf, sizeof buf, &got, nullptr)) {
+    while (ReadFile(h.Get(), buf, sizeof buf, &got, nullptr)) {
         if (got == 0)
             return bytes;
         bytes.append(buf, got);
@@ -440,9 +443,9 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes) {
         return false;
     DWORD written = 0;
     const bool ok =
-        WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        WriteFile(h.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
         written == bytes.size();
-    return CloseHandle(h.release()) && ok;
+    return CloseHandle(h.Release()) && ok;
 }
 
 bool RemoveFile(std::string_view path) {

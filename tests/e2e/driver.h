@@ -3,8 +3,9 @@
 // files, test drives, screenshots). Texts and paths are UTF-8; paths are DOS paths.
 // <windows.h> comes with the force-included prelude.
 #pragma once
+#include "platform/winhandles.h"
+
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +29,11 @@ struct StartOptions {
     std::optional<int> show;                              // wShowWindow (STARTF_USESHOWWINDOW)
 };
 
-struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
+struct KernelHandleTraits {
+    static void Free(HANDLE h) { CloseHandle(h); }
 };
 // A kernel handle (never INVALID_HANDLE_VALUE) that is closed when it goes.
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using UniqueHandle = TOwnedHandle<HANDLE, KernelHandleTraits>;
 
 // A started process. Whatever still runs when the object goes is killed, so that a failed
 // assertion never leaves a copy behind.
@@ -46,7 +47,7 @@ public:
     Process& operator=(const Process&) = delete;
     ~Process();
 
-    bool Started() const { return handle_ != nullptr; }
+    bool Started() const { return static_cast<bool>(handle_); }
     uint32_t Id() const { return id_; }
     // True when the process ended within the timeout.
     bool WaitExit(uint32_t timeoutMs) const;
