@@ -61,7 +61,7 @@ void TintPixels(std::span<const std::uint32_t> withGlyph, std::span<std::uint32_
 // The canvas routines of the unit, defined over the class library's canvas in the Windows part.
 class TCanvas;
 class TBitmap;
-class TCustomImageList;
+class TImageList;
 
 // The UTF-8 text through DrawTextW with length -1 and the given format; its result, the height.
 int DrawCanvasText(TCanvas& canvas, std::string_view text, TRect& rect, unsigned format);
@@ -72,9 +72,10 @@ int DrawCanvasTextEllipsis(TCanvas& canvas, std::string_view text, TRect& rect);
 void DrawFrameRect(TCanvas& canvas, const TRect& rect, TColor color);
 // The canvas text width of CaptionWidthText(caption).
 int CaptionWidth(TCanvas& canvas, std::string_view caption);
-void DrawDisabledGlyph(TCanvas& canvas, const TRect& rect, int dx, int dy, TCustomImageList& images,
+// The image drawn grey over what the canvas shows at rect: see TintPixels.
+void DrawDisabledGlyph(TCanvas& canvas, const TRect& rect, int dx, int dy, TImageList& images,
                        int index, bool dark);
-// TintPixels over two 32-bit bitmaps of one size.
+// TintPixels over two 32-bit bitmaps of one size; bitmaps of different sizes stay as they are.
 void TintImage(TBitmap& withGlyph, TBitmap& target, bool dark);
 // The panels' gradients: the lines of HorizontalGradientLines / VerticalGradientLines.
 void DrawHorizontalGradient(TCanvas& canvas, const TRect& rect, TColor a, TColor b, bool linear);

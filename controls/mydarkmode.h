@@ -70,6 +70,8 @@ class TLazVirtualStringTree;
 void ApplyDarkMode(TForm& form);
 void SetDarkWindowTheme(TControl& control);
 void UseDarkWindowColors(HWND window);
+// Defined with the virtual tree, which this layer does not have yet (TreeColorSet holds the
+// colours).
 void SetTreeColors(TLazVirtualStringTree& tree, bool dark);
 void DrawTreeHeaderCell(TCanvas& canvas, const TRect& rect, bool pressed, bool dark);
 void WrapInThemedPanel(TControl& control);

@@ -7,6 +7,15 @@ struct TOptionalApi {
     HMODULE UxTheme = nullptr;
     BOOL(WINAPI* IsAppThemed)() = nullptr;
     BOOL(WINAPI* IsThemeActive)() = nullptr;
+    // The window theme of a control (the dark variant's "DarkMode_Explorer" and the like).
+    HRESULT(WINAPI* SetWindowTheme)(HWND, LPCWSTR, LPCWSTR) = nullptr;
+    // user32's window composition call; its attribute 26 gives a window dark colours.
+    struct TWindowCompositionData {
+        DWORD Attribute;
+        PVOID Data;
+        SIZE_T Size;
+    };
+    BOOL(WINAPI* SetWindowCompositionAttribute)(HWND, TWindowCompositionData*) = nullptr;
 };
 
 // The table. It is writable so that tests can give an entry another answer (and put it back).

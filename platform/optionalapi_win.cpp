@@ -12,6 +12,9 @@ TOptionalApi LoadOptionalApi() {
     api.UxTheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     Lookup(api.UxTheme, "IsAppThemed", api.IsAppThemed);
     Lookup(api.UxTheme, "IsThemeActive", api.IsThemeActive);
+    Lookup(api.UxTheme, "SetWindowTheme", api.SetWindowTheme);
+    Lookup(GetModuleHandleW(L"user32.dll"), "SetWindowCompositionAttribute",
+           api.SetWindowCompositionAttribute);
     return api;
 }
 

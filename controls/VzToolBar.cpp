@@ -1,0 +1,5 @@
+#include "controls/VzToolBar.h"
+
+TColor PanelBackgroundColorFor(bool visualStylesActive) {
+    return visualStylesActive ? 0xF8F8F8 : clBtnFace;
+}

@@ -1,0 +1,7 @@
+#include "controls/VzToolBar.h"
+
+#include "platform/optionalapi.h"
+
+TColor PanelBackgroundColor() {
+    return PanelBackgroundColorFor(VisualStylesActive());
+}

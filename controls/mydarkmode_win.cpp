@@ -1,0 +1,105 @@
+#include "controls/mydarkmode.h"
+
+#include "controls/VzPanel.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/stdctrls.h"
+#include "platform/optionalapi.h"
+
+namespace {
+
+constexpr TColor DarkFace = 0x222222;
+constexpr TColor DarkText = 0xDDDDDD;
+
+} // namespace
+
+void ApplyDarkMode(TForm& form) {
+    if (!IsDarkMode())
+        return;
+    form.SetColor(DarkFace);
+    form.Font().SetColor(DarkText);
+    // ApplyFormSkins (form, false) joins here once the form helpers offer it.
+    UseDarkWindowColors(form.Handle());
+    // The classes of the component library that have a dark look, first match first; the others
+    // of the list join here as they are built.
+    for (TComponent* c : form.Components()) {
+        if (auto* panel = dynamic_cast<TVzPanel*>(c)) {
+            panel->SetDark(true);
+            panel->SetColor(DarkFace);
+        } else if (auto* label = dynamic_cast<TLabel*>(c)) {
+            if (label->Font().Color() == clDefault)
+                label->Font().SetColor(DarkText);
+            label->SetColor(DarkFace);
+        }
+    }
+}
+
+void SetDarkWindowTheme(TControl& control) {
+    if (!IsDarkMode() || !OptionalApi().SetWindowTheme)
+        return;
+    // The edits, memos, buttons, scroll boxes, trees and the HTML view of the library get
+    // "DarkMode_CFD" or "DarkMode_Explorer" here once they exist; no other control has a dark
+    // window theme.
+    (void)control;
+}
+
+void UseDarkWindowColors(HWND window) {
+    const auto set = OptionalApi().SetWindowCompositionAttribute;
+    if (!set || !window)
+        return;
+    INT dark = -1;
+    TOptionalApi::TWindowCompositionData data{26, &dark, sizeof(dark)};
+    set(window, &data);
+}
+
+void DrawTreeHeaderCell(TCanvas& canvas, const TRect& rect, bool pressed, bool dark) {
+    const TTreeHeaderColors colors = TreeHeaderColors(dark);
+    TRect r = rect;
+    canvas.Brush().SetColor(colors.Fill);
+    canvas.FillRect(r);
+    r.Bottom -= ScaleByMainFormDpi(1);
+    if (pressed) {
+        RECT edge{r.Left, r.Top, r.Right, r.Bottom};
+        DrawEdge(canvas.Handle(), &edge, BDR_RAISEDOUTER, BF_LEFT);
+        return;
+    }
+    DrawThemeGradient(canvas, r, colors.GradientTop, colors.GradientBottom);
+    r.Bottom -= ScaleByMainFormDpi(1);
+    canvas.Pen().SetColor(colors.Separator);
+    canvas.MoveTo(r.Right - 1, 0);
+    canvas.LineTo(r.Right - 1, r.Bottom);
+}
+
+void WrapInThemedPanel(TControl& control) {
+    TWinControl* parent = control.Parent();
+    if (!parent)
+        return;
+    auto* panel = new TVzPanel(control.Owner());
+    panel->SetDark(true);
+    panel->SetParent(parent);
+    panel->SetAlign(control.Align());
+    if (control.Align() != TAlign::alClient)
+        panel->SetBounds(control.Left(), control.Top(), control.Width(), control.Height());
+    panel->SetMyTheme(TVzPanelTheme::ptWindows);
+    panel->SetMyThemeLineUpper(true);
+    panel->SetMyThemeLineLeft(true);
+    panel->SetMyThemeLineRight(true);
+    panel->SetMyThemeLineBottom(true);
+    control.SetParent(panel);
+    control.SetAlign(TAlign::alClient);
+    // Edit controls, the log memo and the HTML view lose their own border here once they exist.
+}
+
+int MainFormDpi() {
+    // Forms are scaled for the screen's density when they are made, so the main form's pixels
+    // per inch are the screen's.
+    return Screen ? Screen->PixelsPerInch() : 96;
+}
+
+int ScaleByMainFormDpi(int n) {
+    return Screen ? n * MainFormDpi() / 96 : n;
+}
+
+void DrawThemeGradient(TCanvas& canvas, const TRect& rect, TColor a, TColor b) {
+    DrawVerticalGradient(canvas, rect, a, b);
+}

@@ -1,0 +1,43 @@
+#include "markup/gdihtmlcanvas.h"
+
+THtmlFont TGdiHtmlCanvas::Font() const {
+    TFont& f = FCanvas.Font();
+    return THtmlFont{f.Name(), f.Size(), f.Color(), f.Style()};
+}
+
+void TGdiHtmlCanvas::SetFont(const THtmlFont& font) {
+    TFont& f = FCanvas.Font();
+    f.SetName(font.Name);
+    f.SetSize(font.Size);
+    f.SetColor(font.Color);
+    f.SetStyle(font.Style);
+}
+
+void TGdiHtmlCanvas::SetBrushColor(TColor color) {
+    // The class library's brush turns solid when it gets a colour; the painter says itself
+    // whether the brush is solid.
+    TBrush& brush = FCanvas.Brush();
+    const TBrushStyle style = brush.Style();
+    brush.SetColor(color);
+    brush.SetStyle(style);
+}
+
+void TGdiHtmlCanvas::SetBrushSolid(bool solid) {
+    FCanvas.Brush().SetStyle(solid ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+}
+
+// Until the form helpers offer DefaultUiFontName and DefaultUiFontSize: their classic answer.
+std::string TGdiHtmlCanvas::UiFontName() {
+    return "Tahoma";
+}
+
+std::int32_t TGdiHtmlCanvas::UiFontSize() {
+    return 8;
+}
+
+void DrawHtml(TMyDrawHtmlInfo& info, TCanvas& canvas, const TRect& rect, std::string_view text,
+              bool wordWrap, TPoint mousePos, std::int32_t margin, bool dark, bool doDraw) {
+    TGdiHtmlCanvas html(canvas);
+    DrawHtml(info, static_cast<IHtmlCanvas&>(html), rect, text, wordWrap, mousePos, margin, dark,
+             doDraw);
+}
