@@ -35,6 +35,11 @@ public:
     static constexpr int LevelCount = 21;    // ordinary match plus 20 nested calls
     static constexpr int LoopStackSize = 10; // nested complex loops
     static constexpr std::int32_t MaxRecursionDepth = 500;
+    // Matcher steps one search may take: a base plus a share per subject unit. Past them the
+    // search ends as the recursion guard ends it (error 9999), so that catastrophic
+    // backtracking cannot hang the caller.
+    static constexpr std::int64_t StepBudget = 4000000;
+    static constexpr std::int64_t StepsPerUnit = 256;
     static constexpr std::int32_t MaxRepeat = 2147483646;
     static constexpr std::uint16_t Magic = 216;
 
@@ -126,8 +131,8 @@ public:
     // Copies the subject and searches it from position 1; compiles first when needed.
     bool Exec(std::u16string_view subject);
     // Searches on after the previous match (one position further after an empty match); error
-    // 1007 when there is no previous match. Backward searches for the nearest match that starts
-    // before the previous one.
+    // 1007 when there is no previous match. Backward tries the positions before the one where
+    // the previous match was found, nearest first.
     bool ExecNext(bool backward = false);
 
     // 1-based start and length of group 0 to 89 in the last match; -1 when the group does not
@@ -141,7 +146,8 @@ public:
     std::int32_t TakeLastError();
     // Expression characters the compiler had consumed when it last stopped.
     std::int64_t ErrorPosition() const { return FCompilerPos; }
-    // Nesting depth of the matcher; passing the limit leaves it far above the limit for good.
+    // Nesting depth of the matcher; passing the limit (or the step budget) leaves it far above
+    // the limit for good.
     std::int32_t RecursionDepth() const { return FRecursionDepth; }
 
     // The name of an opcode; error 1011 for a value without one.
@@ -299,6 +305,7 @@ private:
     const char16_t* FInputStart = nullptr;
     const char16_t* FInputEnd = nullptr;
     const char16_t* FInput = nullptr;
+    const char16_t* FMatchAttempt = nullptr; // where the last match's attempt began
     std::vector<const char16_t*> FStarts;
     std::vector<const char16_t*> FEnds;
     // Where each bracket was opened; its start is set from here when it closes, so that a
@@ -311,6 +318,8 @@ private:
     TLoopStack FLoop;
     std::vector<TBackEntry> FBackStack;
     std::int32_t FRecursionDepth = 0;
+    std::int64_t FSteps = 0;
+    std::int64_t FStepLimit = 0;
 
     // Error state.
     std::int32_t FLastError = 0;

@@ -19,13 +19,14 @@ bool InMap(const std::array<std::uint64_t, 4>& map, char16_t c) {
 
 } // namespace
 
-// Counts the nesting of MatchPrim; the 501st nested call raises error 9999 and leaves the count
-// far above the limit. Also drops the loop marks that the call set.
+// Counts the nesting of MatchPrim; the 501st nested call, or a call past the step budget,
+// raises error 9999 and leaves the count far above the limit. Also drops the loop marks that
+// the call set.
 struct TMyRegex::TDepthGuard {
     TMyRegex& R;
     std::size_t BackMark;
     explicit TDepthGuard(TMyRegex& r) : R(r), BackMark(r.FBackStack.size()) {
-        if (R.FRecursionDepth >= MaxRecursionDepth) {
+        if (R.FRecursionDepth >= MaxRecursionDepth || ++R.FSteps > R.FStepLimit) {
             R.FRecursionDepth = std::numeric_limits<std::int32_t>::max();
             R.Fail(9999);
         }
@@ -55,7 +56,8 @@ bool TMyRegex::ExecNext(bool backward) {
     if (!s || !e)
         Fail(1007);
     if (backward) {
-        const std::int64_t offset = s - FInputStart;
+        // From the attempt position, not the reported start, which a lookbehind moves on.
+        const std::int64_t offset = FMatchAttempt - FInputStart;
         if (offset < 1) {
             ClearBounds();
             return false;
@@ -92,6 +94,8 @@ bool TMyRegex::Search(std::int64_t offset, bool backward) {
     const std::int64_t length = FInputEnd - FInputStart;
     if (offset > length + 1)
         return false;
+    FSteps = 0;
+    FStepLimit = StepBudget + StepsPerUnit * length;
     auto canStart = [this](const char16_t* at) {
         const char16_t c = at < FInputEnd ? *at : 0;
         return c >= 256 || InMap(FFirstChars, c);
@@ -156,6 +160,7 @@ bool TMyRegex::Attempt(const char16_t* at) {
         e -= EndOf(0, FLookaheadBracket) - StartOf(0, FLookaheadBracket);
     StartOf(0, 0) = s;
     EndOf(0, 0) = e;
+    FMatchAttempt = at;
     return true;
 }
 
@@ -165,6 +170,8 @@ bool TMyRegex::MatchHere(const char16_t* from, const char16_t* to) {
     FInputStart = from;
     FInputEnd = to;
     ClearBounds();
+    FSteps = 0;
+    FStepLimit = StepBudget + StepsPerUnit * (to - from);
     return Attempt(from);
 }
 

@@ -224,6 +224,27 @@ TEST(RegexErrors, RecursionGuardStopsDeepMatchesForGood) {
     EXPECT_EQ(sweep.MatchLength(0), 100000);
 }
 
+TEST(RegexErrors, CatastrophicBacktrackingEndsLikeTheRecursionGuard) {
+    TMyRegex r;
+    r.SetExpression(u"(x+x+)+y");
+    std::u16string subject(40, u'x');
+    try {
+        r.Exec(subject);
+        FAIL();
+    } catch (const EMyRegex& e) {
+        EXPECT_EQ(e.ErrorCode(), 9999);
+    }
+    EXPECT_GT(r.RecursionDepth(), 500);
+    // The same expression where it matches at once.
+    TMyRegex quick;
+    quick.SetExpression(u"(x+x+)+y");
+    EXPECT_TRUE(quick.Exec(subject + u"y"));
+    // Left recursion through every level.
+    TMyRegex left;
+    left.SetExpression(u"(?R)?(?R)ff");
+    EXPECT_THROW(left.Exec(u"fff"), EMyRegex);
+}
+
 TEST(RegexErrors, ElevenNestedLoopsOverflowTheLoopStack) {
     std::u16string ten = u"a", eleven;
     for (int i = 0; i < 10; ++i)

@@ -126,9 +126,15 @@ TEST(RegexMatch, MultiLineAndDotAll) {
         {"(?m)$", "a\n\rb", "2: 5:"},
         {"(?m)^$", "a\n\nb", "3:"},
         {"(?m)$", "a\nb", "2: 4:"},
-        {"(?m)^b$", "a\xE2\x80\xA8" "b\xC2\x85", "3:b"},
+        {"(?m)^b$",
+         "a\xE2\x80\xA8"
+         "b\xC2\x85",
+         "3:b"},
         {".+", "a\nb", "1:a\nb"},
-        {"(?-s).+", "a\nb\rc\xE2\x80\xA8" "d", "1:a 3:b 5:c 7:d"},
+        {"(?-s).+",
+         "a\nb\rc\xE2\x80\xA8"
+         "d",
+         "1:a 3:b 5:c 7:d"},
         {"(?-s)a.c", "a\nc", "none"},
     };
     Check(cases);
@@ -243,11 +249,11 @@ TEST(RegexMatch, BackReferences) {
         {"(?i)(a)\\1", "aA", "1:aA[a]", 1},
         {"(\\w+) \\1", "the the cat", "1:the the[the]", 1},
         {"(a|b)\\1+", "abbbba", "2:bbbb[b]", 1},
-        {"(a)|\\1b", "b", "none", 1},       // a group that did not take part matches nothing
+        {"(a)|\\1b", "b", "none", 1}, // a group that did not take part matches nothing
         {"(a)?\\1*b", "b", "1:b[-]", 1},
         {"\\1(a)", "aa", "none", 1},
         {"(a\\1)", "aa", "none", 1},
-        {"(a)\\12", "aa2", "1:aa2[a]", 1},   // one digit only
+        {"(a)\\12", "aa2", "1:aa2[a]", 1}, // one digit only
         {"(?P<x>ab)(?P=x)", "abab", "1:abab[ab]", 1},
         {"(?i)(?P<x>ab)(?P=x)", "abAB", "1:abAB[ab]", 1},
         {"(?P=x)(?P<x>a)", "aa", "none", 1}, // defined later: not set yet
@@ -345,8 +351,8 @@ TEST(RegexMatch, RecursionAndSubroutineCalls) {
         {"(?P<n>a|b)(?P>n)(?&n)", "bab", "1:bab[b]", 1},
         {"(?1)x(b)", "bxb", "1:bxb[b]", 1}, // a call may come before its group
         {"(a(?1)?b)", "aabb", "1:aabb[aabb]", 1},
-        {"(?1)", "a", "none"},              // no such group
-        {"(x(?1))", "xxx", "none", 1},        // runs out of levels
+        {"(?1)", "a", "none"},         // no such group
+        {"(x(?1))", "xxx", "none", 1}, // runs out of levels
     };
     Check(cases);
 }
@@ -405,6 +411,15 @@ TEST(RegexMatch, BackwardSearchFindsTheMatchBefore) {
     EXPECT_EQ(r.MatchStart(0), 4);
     ASSERT_TRUE(r.ExecNext(true));
     EXPECT_EQ(r.MatchStart(0), 1);
+    EXPECT_FALSE(r.ExecNext(true));
+    // A lookbehind reports a start after the position where the match was found; the walk
+    // still moves back.
+    r.SetExpression(u"(?<=ab)c|d");
+    ASSERT_TRUE(r.Exec(u"abcd"));
+    ASSERT_TRUE(r.ExecNext());
+    EXPECT_EQ(r.MatchStart(0), 4);
+    ASSERT_TRUE(r.ExecNext(true));
+    EXPECT_EQ(r.MatchStart(0), 3);
     EXPECT_FALSE(r.ExecNext(true));
 }
 
