@@ -3,6 +3,7 @@
 #include "platform/forms/controls.h"
 #include "platform/graphics.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -80,6 +81,9 @@ template <typename T> T* CreateForm(TComponent* owner, T** ref = nullptr) {
 }
 
 using TExceptionEvent = std::function<void(TObject* Sender, std::exception_ptr E)>;
+// A help request: a WinHelp command (HELP_CONTEXT, HELP_KEY...) and its data. A handler that
+// deals with it returns true and clears CallHelp.
+using THelpEvent = std::function<bool(std::uint16_t Command, std::intptr_t Data, bool& CallHelp)>;
 
 class TApplication : public TComponent {
 public:
@@ -110,6 +114,20 @@ public:
     // Hands the current exception to OnException, or shows its message.
     void HandleException(TObject* Sender);
     TExceptionEvent OnException;
+
+    // ---- Help requests: the help event and F1 (forms_help_win.cpp) ----
+    // The help file is HelpFile; OnHelp shows it. Without a handler that takes a request the
+    // request ends unanswered (the class library has no help viewer of its own).
+    THelpEvent OnHelp;
+    bool HelpCommand(std::uint16_t command, std::intptr_t data);
+    // HELP_CONTEXT with the context.
+    bool HelpContext(int context);
+    // HELP_KEY; its data points to the keyword as a NUL-terminated UTF-16 string during the call.
+    bool HelpKeyword(const std::string& keyword);
+    // F1 over a window of the program: the help context of its control, or of the nearest
+    // control around it that has one. False when there is none (the key then goes on).
+    bool HelpKeyDown(HWND window);
+    // ---- end of help requests ----
 
 protected:
     void Notification(TComponent* c, TOperation op) override;

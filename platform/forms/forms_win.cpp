@@ -230,6 +230,8 @@ void TApplication::Notification(TComponent* c, TOperation op) {
 
 bool TApplication::HandleMessage(MSG& msg) {
     try {
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && HelpKeyDown(msg.hwnd))
+            return true;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     } catch (...) {
