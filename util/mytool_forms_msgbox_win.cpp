@@ -1,6 +1,8 @@
+#include "platform/forms/forms.h"
 #include "platform/text.h"
 #include "util/mytool_forms.h"
 #include "util/mytool_forms_os.h"
+#include "util/mytool_seams.h"
 
 static_assert(BoxIdOk == IDOK && BoxIdCancel == IDCANCEL && BoxIdYes == IDYES && BoxIdNo == IDNO);
 static_assert(BoxStyleInfo == (MB_ICONINFORMATION | MB_OK | MB_APPLMODAL));
@@ -9,16 +11,20 @@ static_assert(BoxStyleYesNo == (MB_SYSTEMMODAL | MB_ICONQUESTION | MB_YESNO));
 static_assert(BoxStyleYesNoCancel == (MB_SYSTEMMODAL | MB_ICONQUESTION | MB_YESNOCANCEL));
 
 HWND GetDialogOwnerWindow() {
-    // The screen's active form (the main form in place of the progress window) takes precedence
-    // once the screen object exists.
+    if (TForm* active = Screen ? Screen->ActiveForm() : nullptr) {
+        // A box never belongs to the progress window, which may go while the box is open.
+        const auto& isProgress = UtilitySeams().IsProgressWindow;
+        if (isProgress && isProgress(*active) && Application && Application->MainForm())
+            return Application->MainForm()->Handle();
+        return active->Handle();
+    }
     return GetActiveWindow();
 }
 
 namespace forms_os {
 
 void ResetCursor() {
-    // Stands for SetAppCursor(0) until the screen object keeps the application's cursor.
-    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SetAppCursor(AppCursorDefault);
 }
 
 int ShowMessageBox(const TMessageBoxRequest& request) {

@@ -1,11 +1,11 @@
 // Standard controls: the label.
 #pragma once
 #include "platform/forms/controls.h"
-#include "platform/forms/fonts.h"
 
-// A line of text in its font. Its window keeps the caption as window text, so that a test driver
-// can read it. With AutoSize (the default) the label takes the size its caption needs, measured
-// without a window, so a free-standing label reports the height of its text.
+// A line of text in its font (the parent's while ParentFont). Its window keeps the caption as
+// window text, so that a test driver can read it. With AutoSize (the default) the label takes the
+// size its caption needs, measured without a window, so a free-standing label reports the height of
+// its text.
 class TLabel : public TWinControl {
 public:
     explicit TLabel(TComponent* AOwner);
@@ -13,8 +13,6 @@ public:
 
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool autoSize);
-    TFont& Font() { return FFont; }
-    const TFont& Font() const { return FFont; }
 
     void SetCaption(const std::string& caption) override;
     void SetProperty(const std::string& name, const TFormValue& value) override;
@@ -22,11 +20,11 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void FontChanged() override;
 
 private:
     void AdjustSize();
     void Paint(HDC dc);
 
     bool FAutoSize = true;
-    TFont FFont;
 };

@@ -10,12 +10,12 @@ constexpr UINT LabelTextFlags = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS;
 } // namespace
 
 TLabel::TLabel(TComponent* AOwner) : TWinControl(AOwner) {
-    FFont.OnChange = [this] {
-        AdjustSize();
-        if (HandleAllocated())
-            InvalidateRect(Handle(), nullptr, TRUE);
-    };
     AdjustSize();
+}
+
+void TLabel::FontChanged() {
+    AdjustSize();
+    Invalidate();
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
@@ -28,15 +28,14 @@ void TLabel::SetAutoSize(bool autoSize) {
 void TLabel::SetCaption(const std::string& caption) {
     TWinControl::SetCaption(caption);
     AdjustSize();
-    if (HandleAllocated())
-        InvalidateRect(Handle(), nullptr, TRUE);
+    Invalidate();
 }
 
 void TLabel::AdjustSize() {
     if (!FAutoSize || IsLoading())
         return;
     TScreenDC dc;
-    TSelectObjectScope font(dc.Get(), FFont.Handle());
+    TSelectObjectScope font(dc.Get(), Font().Handle());
     const std::wstring text = Utf8ToWide(FCaption);
     SIZE size{0, 0};
     if (text.empty()) {
@@ -56,10 +55,6 @@ void TLabel::AdjustSize() {
 void TLabel::SetProperty(const std::string& name, const TFormValue& value) {
     if (name == "AutoSize")
         SetAutoSize(value.AsBool());
-    else if (name == "Font.Name")
-        FFont.SetName(value.Str);
-    else if (name == "Font.Size")
-        FFont.SetSize(value.AsInt());
     else
         TWinControl::SetProperty(name, value);
 }
@@ -72,9 +67,9 @@ void TLabel::Loaded() {
 void TLabel::Paint(HDC dc) {
     RECT r;
     GetClientRect(Handle(), &r);
-    TSelectObjectScope font(dc, FFont.Handle());
+    TSelectObjectScope font(dc, Font().Handle());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(FFont.Color())));
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font().Color())));
     const std::wstring text = Utf8ToWide(FCaption);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, LabelTextFlags);
 }
@@ -89,7 +84,7 @@ LRESULT TLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(FFont.Handle());
+        return reinterpret_cast<LRESULT>(Font().Handle());
     default:
         return TWinControl::WndProc(msg, wParam, lParam);
     }
