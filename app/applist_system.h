@@ -45,8 +45,31 @@ public:
     virtual void Sleep(int milliseconds) = 0;
 };
 
-// The system of this build: Windows' shell and boxes; natively the real files and nothing that
-// starts or shows anything.
+// A system that starts and shows nothing: the real files, the program's own path and folder
+// (placeholders expand to nothing), no shell, no boxes (a choice is Esc), no message loop.
+// The native default, and the base of systems that tests and benchmarks put in.
+class TQuietAppListSystem : public TAppListSystem {
+public:
+    std::string ProgramPath() const override;
+    std::string ExpandPath(const std::string& stored) const override;
+    bool FileExists(const std::string& path) const override;
+    bool DirectoryExists(const std::string& path) const override;
+    std::string FileCrc32(const std::string& path) const override;
+    void OpenDocument(const std::string&) override {}
+    void RunWithParams(const std::string&, const std::string&, int) override {}
+    void ShowInfoTopmost(const std::string&) override {}
+    int ChoiceDialogTopmost(const std::string&, const std::string&,
+                            const std::vector<std::string>&) override {
+        return -1;
+    }
+    void TrimWorkingSet() override {}
+    bool DeveloperIdeRunning() const override { return false; }
+    bool Terminated() const override { return false; }
+    void ProcessMessages() override {}
+    void Sleep(int milliseconds) override;
+};
+
+// The system of this build: Windows' shell and boxes; natively the quiet one.
 TAppListSystem& DefaultAppListSystem();
 
 // One icon, as loaded from .ico bytes or extracted from a file.

@@ -4,6 +4,7 @@
 #include "app/applist.h"
 #include "app/myglobal.h"
 #include "platform/xml/NativeXml.h"
+#include "tests/unit/app/memory_system.h"
 #include "util/mytool_packing.h"
 
 #include <benchmark/benchmark.h>
@@ -12,59 +13,6 @@
 #include <string>
 
 namespace {
-
-class TMemorySystem final : public TAppListSystem {
-public:
-    std::string Text;
-    std::string ProgramPath() const override { return "E:\\Driftpad.exe"; }
-    std::string ConfigFileName() const override { return "E:\\Driftpad.xml"; }
-    std::string ExpandPath(const std::string& stored) const override {
-        return ExpandPathIn(stored, TExpandFolders{"E:\\", "C:\\windows", "C:\\Program Files",
-                                                   "C:\\AppData", "C:\\Documents"});
-    }
-    bool ReadConfigText(const std::string&, std::string& text) const override {
-        text = Text;
-        return true;
-    }
-    bool FileExists(const std::string& path) const override { return path == ConfigFileName(); }
-    bool DirectoryExists(const std::string&) const override { return false; }
-    std::string FileCrc32(const std::string&) const override { return {}; }
-    void OpenDocument(const std::string&) override {}
-    void RunWithParams(const std::string&, const std::string&, int) override {}
-    void ShowInfoTopmost(const std::string&) override {}
-    int ChoiceDialogTopmost(const std::string&, const std::string&,
-                            const std::vector<std::string>&) override {
-        return -1;
-    }
-    void TrimWorkingSet() override {}
-    bool DeveloperIdeRunning() const override { return false; }
-    bool Terminated() const override { return false; }
-    void ProcessMessages() override {}
-    void Sleep(int) override {}
-};
-
-// Cached icons are taken as they are; the image list only counts.
-class TCountingIcon final : public TAppIcon {
-public:
-    bool Valid() const override { return true; }
-    int Width() const override { return 16; }
-    int Height() const override { return 16; }
-    void ScaleTo(int) override {}
-    std::string ToIcoBytes() const override { return {}; }
-};
-
-class TCountingIcons final : public TAppIconSource {
-public:
-    int IconSize() const override { return 16; }
-    std::unique_ptr<TAppIcon> FromIcoBytes(const std::string&) override {
-        return std::make_unique<TCountingIcon>();
-    }
-    std::unique_ptr<TAppIcon> Extract(const std::string&, int) override { return nullptr; }
-    int Append(const TAppIcon&) override { return FNext++; }
-
-private:
-    int FNext = 12;
-};
 
 // A list of count entries in 50 folders, each entry with a cached icon of about 760 bytes.
 void FillList(TAppList& list, int count) {
@@ -109,7 +57,7 @@ const std::string& ConfigText(int count) {
 void ConfigLoad(benchmark::State& state, int count) {
     TMemorySystem system;
     system.Text = ConfigText(count);
-    TCountingIcons icons;
+    TKeptIcons icons;
     for (auto _ : state) {
         TAppList list;
         list.SetSystem(&system);
