@@ -4,8 +4,11 @@
 
 class TfrmQuickStart : public TForm {
 public:
-    explicit TfrmQuickStart(TComponent* AOwner) : TForm(AOwner) {}
+    explicit TfrmQuickStart(TComponent* AOwner);
     std::string ClassName() const override { return "TfrmQuickStart"; }
+
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
 
     // Empties the lists of found entries, so the next showing builds them anew.
     void ClearLists();

@@ -54,7 +54,7 @@ void TfrmMain::Loaded() {
 void TfrmMain::FormCreate(TObject*) {
     HandleTestBuildParam();
     OfferEmbedDebugInfo(false);
-    UtilityStartup(); // the common form preparation's first step
+    InitFormCommon(this);
 
     FActivatedOnce = false;
     FAutostartRunning = false;
@@ -73,7 +73,9 @@ void TfrmMain::FormCreate(TObject*) {
 }
 
 void TfrmMain::FormShow(TObject*) {
-    // The form is never meant to be seen: it moves itself off the whole virtual screen.
+    ShowFormCommon(this, false);
+    // The form is never meant to be seen: it moves itself off the whole virtual screen, after the
+    // common step has placed it.
     SetBounds(Screen->DesktopWidth() + 10, Screen->DesktopHeight() + 10, Width(), Height());
     ScaleImageLists();
     TrayIcon1->SetVisible(true);
@@ -139,6 +141,7 @@ void TfrmMain::UpdateTrayIcon() {
 }
 
 void TfrmMain::ScaleImageLists() {
+    InitFormCommon(this);
     FImageListsSaved = true;
 }
 
