@@ -5,6 +5,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/streaming.h"
 #include "util/mytool_dpi.h"
+#include "util/mytool_forms.h"
 
 namespace {
 // Form files name the class; like a unit's initialisation, linking the unit registers it.
@@ -13,7 +14,6 @@ const bool Registered = [] {
     return true;
 }();
 } // namespace
-#include "markup/gdihtmlcanvas.h"
 
 TVzPanel::TVzPanel(TComponent* AOwner) : TPanel(AOwner) {
     SetBevelOuter(TPanelBevel::bvNone);
@@ -144,9 +144,8 @@ void TVzPanel::Paint() {
     s.ThemeLineLeft = FMyThemeLineLeft;
     s.ThemeLineRight = FMyThemeLineRight;
     s.ThemeLineBottom = FMyThemeLineBottom;
-    TGdiHtmlCanvas ui(canvas);
-    s.UiFontName = ui.UiFontName();
-    s.UiFontSize = ui.UiFontSize();
+    s.UiFontName = DefaultUiFontName();
+    s.UiFontSize = DefaultUiFontSize();
 
     const TFontStyles ownStyle = Font().Style();
     const auto useCaptionFont = [&](const TVzPanelCaptionFont& f) {

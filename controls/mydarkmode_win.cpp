@@ -5,6 +5,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/optionalapi.h"
+#include "util/mytool_forms.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void ApplyDarkMode(TForm& form) {
         return;
     form.SetColor(DarkFace);
     form.Font().SetColor(DarkText);
-    // ApplyFormSkins (form, false) joins here once the form helpers offer it.
+    ApplyFormSkins(&form, false);
     UseDarkWindowColors(form.Handle());
     // The classes of the component library that have a dark look, first match first; the others
     // of the list join here as they are built.

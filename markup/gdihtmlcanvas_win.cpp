@@ -1,5 +1,7 @@
 #include "markup/gdihtmlcanvas.h"
 
+#include "util/mytool_forms.h"
+
 THtmlFont TGdiHtmlCanvas::Font() const {
     TFont& f = FCanvas.Font();
     return THtmlFont{f.Name(), f.Size(), f.Color(), f.Style()};
@@ -26,13 +28,12 @@ void TGdiHtmlCanvas::SetBrushSolid(bool solid) {
     FCanvas.Brush().SetStyle(solid ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
 }
 
-// Until the form helpers offer DefaultUiFontName and DefaultUiFontSize: their classic answer.
 std::string TGdiHtmlCanvas::UiFontName() {
-    return "Tahoma";
+    return DefaultUiFontName();
 }
 
 std::int32_t TGdiHtmlCanvas::UiFontSize() {
-    return 8;
+    return DefaultUiFontSize();
 }
 
 void DrawHtml(TMyDrawHtmlInfo& info, TCanvas& canvas, const TRect& rect, std::string_view text,

@@ -10,6 +10,7 @@
 #include "platform/forms/imglist.h"
 #include "platform/text.h"
 #include "tests/e2e/png.h"
+#include "tests/unit/platform/app_env_win.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-void EnsureApplication() {
-    static TApplication application;
-    static TScreen screen;
-    if (!Application) {
-        Application = &application;
-        Screen = &screen;
-        Application->Initialize();
-        Application->SetTitle("Driftpad showcase");
-    }
-}
 
 void Pump(int rounds = 5) {
     for (int i = 0; i < rounds; ++i) {
@@ -130,12 +120,6 @@ protected:
     }
 };
 
-class TShowcaseForm : public TForm {
-public:
-    using TForm::TForm;
-    std::string ClassName() const override { return "TShowcaseForm"; }
-};
-
 const char* ThemeName(TVzPanelTheme t) {
     static const char* names[] = {"ptNone",          "ptWizard", "ptWizard2",  "ptWizardHeader",
                                   "ptWizardHeader2", "ptHeader", "ptGroupBox", "ptBlue",
@@ -166,13 +150,13 @@ const char* const Samples[] = {
 
 class Showcase : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { EnsureTestApplication(); }
 };
 
 } // namespace
 
 TEST_F(Showcase, DrawingFoundations) {
-    auto* form = CreateForm<TShowcaseForm>(nullptr);
+    auto* form = CreateForm<TTestForm>(nullptr);
     form->SetCaption("Driftpad drawing showcase");
     form->SetBounds(10, 10, 1060, 760);
     form->SetColor(clBtnFace);
@@ -304,7 +288,7 @@ TEST_F(Showcase, DrawingFoundations) {
 }
 
 TEST_F(Showcase, DarkThemes) {
-    auto* form = CreateForm<TShowcaseForm>(nullptr);
+    auto* form = CreateForm<TTestForm>(nullptr);
     form->SetCaption("Driftpad dark panels");
     form->SetBounds(20, 20, 760, 460);
     form->SetColor(0x222222);

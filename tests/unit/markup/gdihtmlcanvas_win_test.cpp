@@ -2,6 +2,7 @@
 
 #include "tests/unit/platform/app_env_win.h"
 #include "util/mytool_dpi.h"
+#include "util/mytool_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST_F(GdiHtml, DrawsWordsLinksAndBackgrounds) {
     EXPECT_EQ(Canvas().Font().Name(), "default");
 
     TGdiHtmlCanvas html(Canvas());
-    EXPECT_EQ(html.UiFontName(), "Tahoma");
-    EXPECT_EQ(html.UiFontSize(), 8);
+    EXPECT_EQ(html.UiFontName(), DefaultUiFontName());
+    EXPECT_EQ(html.UiFontSize(), DefaultUiFontSize());
     html.SetBrushSolid(false);
     html.SetBrushColor(clRed); // the colour alone does not make the brush solid
     EXPECT_EQ(Canvas().Brush().Style(), TBrushStyle::bsClear);
