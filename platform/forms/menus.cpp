@@ -55,3 +55,25 @@ void TPopupMenu::SetProperty(const std::string& name, const TFormValue& value) {
     else
         TComponent::SetProperty(name, value);
 }
+
+TShortCut ShortCut(std::uint16_t Key, TShiftState Shift) {
+    TShortCut result = Key & 0xFF;
+    if (Shift.Contains(TShiftStateEnum::ssShift))
+        result |= scShift;
+    if (Shift.Contains(TShiftStateEnum::ssCtrl))
+        result |= scCtrl;
+    if (Shift.Contains(TShiftStateEnum::ssAlt))
+        result |= scAlt;
+    return result;
+}
+
+void ShortCutToKey(TShortCut ShortCut, std::uint16_t& Key, TShiftState& Shift) {
+    Key = ShortCut & 0xFF;
+    Shift = {};
+    if (ShortCut & scShift)
+        Shift.Include(TShiftStateEnum::ssShift);
+    if (ShortCut & scCtrl)
+        Shift.Include(TShiftStateEnum::ssCtrl);
+    if (ShortCut & scAlt)
+        Shift.Include(TShiftStateEnum::ssAlt);
+}

@@ -2,8 +2,20 @@
 // menu shows them (it builds its HMENU when it pops up).
 #pragma once
 #include "platform/forms/classes.h"
+#include "platform/forms/controltypes.h"
 
+#include <cstdint>
 #include <vector>
+
+// A key combination in 16 bits: the virtual key in the low byte, the modifiers above it.
+using TShortCut = std::uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+
+TShortCut ShortCut(std::uint16_t Key, TShiftState Shift);
+// Splits a combination into its virtual key (the low byte) and its modifiers.
+void ShortCutToKey(TShortCut ShortCut, std::uint16_t& Key, TShiftState& Shift);
 
 class TMenuItem : public TComponent {
 public:
