@@ -203,6 +203,36 @@ TEST_F(ControlsTest, MouseGoesToThePaintedControlUnderIt) {
     EXPECT_EQ(panelLog.back(), "down 60,30");
 }
 
+TEST_F(ControlsTest, CursorOfThePaintedControlUnderTheMouse) {
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(0, 0, 200, 100);
+    auto* swatch = new TSwatch(Form);
+    swatch->SetParent(panel);
+    swatch->SetBounds(50, 20, 30, 30);
+    swatch->SetCursor(crIBeam);
+    const auto setCursorAt = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(panel->Handle(), &p);
+        SetCursorPos(p.x, p.y);
+        return SendMessageW(panel->Handle(), WM_SETCURSOR,
+                            reinterpret_cast<WPARAM>(panel->Handle()),
+                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    POINT saved;
+    GetCursorPos(&saved);
+    EXPECT_TRUE(setCursorAt(60, 30));
+    EXPECT_EQ(GetCursor(), TScreen::Cursors(crIBeam));
+    // The screen's cursor wins, and beside the control the panel's own class cursor applies.
+    Screen->SetCursor(crHourGlass);
+    setCursorAt(60, 30);
+    EXPECT_EQ(GetCursor(), TScreen::Cursors(crHourGlass));
+    Screen->SetCursor(crDefault);
+    setCursorAt(150, 90);
+    EXPECT_NE(GetCursor(), TScreen::Cursors(crIBeam));
+    SetCursorPos(saved.x, saved.y);
+}
+
 TEST_F(ControlsTest, FontFollowsTheParentUntilSetItself) {
     auto* panel = new TPanel(Form);
     panel->SetParent(Form);
