@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "app/myglobal.h"
 #include "platform/forms/forms.h"
+#include "util/myHTMLHelp.h"
 #include "util/mytool_startup.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -21,6 +22,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     try {
         Application->Initialize();
+        // F1 opens the help file from the start, before any help was asked for by code.
+        InstallHTMLHelp();
         Application->SetTitle("Driftpad");
         Application->MainFormOnTaskBar = true;
         Application->CreateForm(frmMain);
@@ -32,6 +35,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     ReleaseSingleInstance();
     MyGlobalShutdown();
+    FreeHTMLHelp();
     UtilityShutdown();
     return 0;
 }
