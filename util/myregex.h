@@ -228,7 +228,7 @@ private:
 
     // Matcher (myregex_matcher.cpp).
     bool Search(std::int64_t offset, bool backward);
-    bool Attempt(const char16_t* at);
+    bool Attempt(const char16_t* at, std::ptrdiff_t first = -1);
     bool MatchHere(const char16_t* from, const char16_t* to);
     bool NegLookbehindFound();
     bool MatchPrim(std::ptrdiff_t node);
@@ -238,6 +238,9 @@ private:
     bool MatchSubRun(std::ptrdiff_t start, int bracket, int level);
     std::int64_t RegRepeat(std::ptrdiff_t operand, std::int64_t maxCount, std::ptrdiff_t& width);
     bool MatchOneChar(std::ptrdiff_t node, char16_t c);
+    bool MayStartHere(std::ptrdiff_t node) const;
+    const char16_t* FindPrefix(const char16_t* from) const;
+    const char16_t* RunEnd(std::ptrdiff_t node, const char16_t* from);
     bool MatchClass(std::ptrdiff_t node, char16_t c);
     bool MatchClassItems(std::ptrdiff_t items, char16_t c);
     void ClearBounds();
@@ -292,10 +295,22 @@ private:
     std::u16string FMustLiteral;
     std::int32_t FMustLength = 0;
     std::u16string FPrefix; // literal that every match starts with, case as written
+    std::array<std::uint16_t, 256> FPrefixShift{}; // Horspool shifts by the low byte of a unit
+    std::ptrdiff_t FFirstNode = 1; // where an attempt starts: the single alternative's first node
+    std::ptrdiff_t FLeadNode = -1; // the first node of the single alternative, -1 for several
+    bool FLeadRepeat = false;      // FLeadNode repeats one character without a bound
+    const char16_t* FLeadRunEnd = nullptr; // where the leading repeat's run ended in an attempt
+    std::array<bool, 256> FFirstByte{};    // the first-character set as a table
+    // For alternatives that all begin with literals of two or more characters: the pairs of
+    // low bytes of their first two characters; empty otherwise.
+    std::vector<bool> FFirstPairs;
+    // Per simple repeat: the literal after it cannot start with a character of its operand.
+    std::vector<bool> FRunEndsAtNext;
     // The greedy loops made of branches: for the node where an iteration begins (the loop's
     // branch for "*", the atom for "+") the loop's BACK node; for a BACK node the node where the
     // loop is left.
     std::vector<std::ptrdiff_t> FLoopLinks;
+    bool FHasBranchLoops = false;
     // Members below 256 of every class node, by node offset.
     std::vector<std::uint32_t> FClassMapIndex;
     std::vector<TCharMap> FClassMaps;

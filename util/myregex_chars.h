@@ -1,5 +1,7 @@
 // Character sets, checkers and case folding of the regular-expression engine.
 #pragma once
+#include <array>
+#include <cstddef>
 
 // The character checkers, numbered in their fixed order; class items name them by number.
 enum TRegexChecker : int {
@@ -22,8 +24,16 @@ inline bool RegexIsDigit(char16_t c) {
     return c >= '0' && c <= '9';
 }
 
+inline constexpr std::array<bool, 128> RegexWordChars = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[std::size_t(c)] =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return table;
+}();
+
 inline bool RegexIsWordChar(char16_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return c < 128 && RegexWordChars[c];
 }
 
 inline bool RegexIsSpace(char16_t c) {

@@ -1238,6 +1238,7 @@ void TMyRegex::Finish() {
     }
 
     FLoopLinks.assign(FProgram.size(), -1);
+    FHasBranchLoops = false;
     for (std::ptrdiff_t at = 1; at < std::ptrdiff_t(FProgram.size());
          at += std::ptrdiff_t(NodeSize(at))) {
         if (FProgram[at] != OP_BACK)
@@ -1248,27 +1249,83 @@ void TMyRegex::Finish() {
         const std::ptrdiff_t branch = FProgram[target] == OP_BRANCH ? target : at - HeadSize;
         FLoopLinks[std::size_t(target)] = at;
         FLoopLinks[std::size_t(at)] = NextNode(branch) + HeadSize;
+        FHasBranchLoops = true;
+    }
+
+    FRunEndsAtNext.assign(FProgram.size(), false);
+    for (std::ptrdiff_t at = 1; at < std::ptrdiff_t(FProgram.size());
+         at += std::ptrdiff_t(NodeSize(at))) {
+        const char16_t op = FProgram[at];
+        if (!IsSimpleRepeatOp(op) && !IsCountedRepeatOp(op))
+            continue;
+        const std::ptrdiff_t operand = at + HeadSize + (IsCountedRepeatOp(op) ? 4 : 0);
+        const std::ptrdiff_t next = NextNode(at);
+        if (next < 0 || !IsLiteralOp(FProgram[next]))
+            continue;
+        const char16_t first = FProgram[next + HeadSize + 2];
+        const char16_t other = FProgram[next] == OP_EXACTLYCI ? RegexOtherCase(first) : first;
+        FRunEndsAtNext[std::size_t(at)] =
+            !MatchOneChar(operand, first) && !MatchOneChar(operand, other);
     }
 
     FFirstChars = {};
     std::vector<bool> visited(FProgram.size(), false);
     FillFirstCharSet(1, visited);
+    for (unsigned ch = 0; ch < 256; ++ch)
+        FFirstByte[ch] = (FFirstChars[ch >> 6] >> (ch & 63)) & 1;
+
+    // Alternatives that all begin with a literal of two or more characters: the first two
+    // characters of each, letter case of the CI literals included.
+    FFirstPairs.clear();
+    if (FProgram[NextNode(1)] == OP_BRANCH) {
+        std::vector<bool> pairs(0x10000, false);
+        bool all = true;
+        for (std::ptrdiff_t br = 1; all && br >= 0 && FProgram[br] == OP_BRANCH;
+             br = NextNode(br)) {
+            const std::ptrdiff_t lit = br + HeadSize;
+            const char16_t op = FProgram[lit];
+            all = (op == OP_EXACTLY || op == OP_EXACTLYCI) && ReadInt32(lit + HeadSize) >= 2;
+            if (!all)
+                break;
+            const char16_t a = FProgram[lit + HeadSize + 2], b = FProgram[lit + HeadSize + 3];
+            for (const char16_t x : {a, op == OP_EXACTLYCI ? RegexOtherCase(a) : a})
+                for (const char16_t y : {b, op == OP_EXACTLYCI ? RegexOtherCase(b) : b})
+                    pairs[std::size_t((x & 0xFF) << 8 | (y & 0xFF))] = true;
+        }
+        if (all)
+            FFirstPairs = std::move(pairs);
+    }
 
     // Anchoring, the must-literal and the literal prefix need one top-level alternative.
     FAnchored = false;
     FMustLiteral.clear();
     FMustLength = 0;
     FPrefix.clear();
+    FFirstNode = 1;
+    FLeadNode = -1;
+    FLeadRepeat = false;
     const std::ptrdiff_t next = NextNode(1);
     if (next < 0 || FProgram[next] != OP_END)
         return;
     const std::ptrdiff_t first = 1 + HeadSize;
+    FFirstNode = first;
+    FLeadNode = first;
     std::ptrdiff_t lead = first;
     while (FProgram[lead] == OP_COMMENT)
         lead = NextNode(lead);
     FAnchored = FProgram[lead] == OP_BOL;
-    if (FProgram[lead] == OP_EXACTLY)
+    if (FProgram[lead] == OP_EXACTLY) {
         FPrefix.assign(&FProgram[lead + HeadSize + 2], std::size_t(ReadInt32(lead + HeadSize)));
+        const std::size_t m = FPrefix.size();
+        FPrefixShift.fill(std::uint16_t(std::min<std::size_t>(m, 0xFFFF)));
+        for (std::size_t i = 0; i + 1 < m; ++i)
+            FPrefixShift[FPrefix[i] & 0xFF] =
+                std::uint16_t(std::min<std::size_t>(m - 1 - i, 0xFFFF));
+    }
+    // A leading repeat of one character (no back-reference) without a bound.
+    const std::uint16_t op = FProgram[first];
+    FLeadRepeat = IsSimpleRepeatOp(op) && FProgram[first + HeadSize] != OP_BSUBEXP &&
+                  FProgram[first + HeadSize] != OP_BSUBEXPCI;
     if (FTopFlags & FlagSpStart) {
         std::ptrdiff_t longest = -1;
         for (std::ptrdiff_t scan = first; scan >= 0 && FProgram[scan] != OP_END;

@@ -13,6 +13,12 @@ namespace {
 
 constexpr std::ptrdiff_t HeadSize = 5;
 
+// Item kinds of a class.
+constexpr char16_t ItemEnd = 1;
+constexpr char16_t ItemChecker = 2;
+constexpr char16_t ItemRange = 3;
+constexpr char16_t ItemList = 4;
+
 bool InMap(const std::array<std::uint64_t, 4>& map, char16_t c) {
     return (map[c >> 6] >> (c & 63)) & 1;
 }
@@ -25,7 +31,8 @@ bool InMap(const std::array<std::uint64_t, 4>& map, char16_t c) {
 struct TMyRegex::TDepthGuard {
     TMyRegex& R;
     std::size_t BackMark;
-    explicit TDepthGuard(TMyRegex& r) : R(r), BackMark(r.FBackStack.size()) {
+    explicit TDepthGuard(TMyRegex& r)
+        : R(r), BackMark(r.FHasBranchLoops ? r.FBackStack.size() : 0) {
         if (R.FRecursionDepth >= MaxRecursionDepth || ++R.FSteps > R.FStepLimit) {
             R.FRecursionDepth = std::numeric_limits<std::int32_t>::max();
             R.Fail(9999);
@@ -34,7 +41,7 @@ struct TMyRegex::TDepthGuard {
     }
     ~TDepthGuard() {
         --R.FRecursionDepth;
-        if (R.FBackStack.size() > BackMark)
+        if (R.FHasBranchLoops && R.FBackStack.size() > BackMark)
             R.FBackStack.resize(BackMark);
     }
     TDepthGuard(const TDepthGuard&) = delete;
@@ -113,22 +120,114 @@ bool TMyRegex::Search(std::int64_t offset, bool backward) {
         return canStart(at) && Attempt(at);
     if (!FPrefix.empty()) {
         // Every match starts with this literal: only its occurrences are tried.
-        const std::u16string_view text(FInputStart, std::size_t(length));
-        for (std::size_t pos = std::size_t(at - FInputStart);
-             (pos = text.find(FPrefix, pos)) != std::u16string_view::npos; ++pos)
-            if (Attempt(FInputStart + pos))
+        for (; (at = FindPrefix(at)) != nullptr; ++at)
+            if (Attempt(at))
                 return true;
         return false;
     }
+    const bool leadBound = FLeadNode >= 0 && FProgram[std::size_t(FLeadNode)] == OP_BOUND;
+    const std::ptrdiff_t afterBound = leadBound ? NextNode(FLeadNode) : -1;
+    // A leading run that must be followed by a literal its characters cannot start: the
+    // character after the run decides without an attempt.
+    const bool leadRunEndsAtNext = FLeadRepeat && FRunEndsAtNext[std::size_t(FLeadNode)];
+    const std::ptrdiff_t leadOperand = FLeadNode + HeadSize;
+    const char16_t leadOp = FLeadNode >= 0 ? FProgram[std::size_t(FLeadNode)] : 0;
+    const std::ptrdiff_t leadMin =
+        (leadOp == OP_PLUS || leadOp == OP_PLUSNG || leadOp == OP_PLUS_POSS) ? 1 : 0;
+    char16_t nextChar = 0, nextOther = 0;
+    if (leadRunEndsAtNext) {
+        const std::ptrdiff_t next = NextNode(FLeadNode);
+        nextChar = nextOther = FProgram[std::size_t(next + HeadSize + 2)];
+        if (FProgram[std::size_t(next)] == OP_EXACTLYCI)
+            nextOther = RegexOtherCase(nextChar);
+    }
+    const bool* firstByte = FFirstByte.data();
     for (;; ++at) {
-        if (at < FInputEnd) {
-            const char16_t c = *at;
-            if ((c >= 256 || InMap(FFirstChars, c)) && Attempt(at))
-                return true;
-        } else {
+        while (at < FInputEnd && *at < 256 && !firstByte[*at])
+            ++at;
+        if (at >= FInputEnd)
             return canStart(at) && Attempt(at);
+        const char16_t c = *at;
+        if (!FFirstPairs.empty() &&
+            (at + 1 >= FInputEnd || !FFirstPairs[std::size_t((c & 0xFF) << 8 | (at[1] & 0xFF))]))
+            continue;
+        if (leadBound) {
+            const bool before = at > FInputStart && RegexIsWordChar(at[-1]);
+            if (before == RegexIsWordChar(c))
+                continue;
+        }
+        if (leadRunEndsAtNext) {
+            const char16_t* runEnd = RunEnd(leadOperand, at);
+            if (runEnd - at < leadMin || runEnd >= FInputEnd ||
+                (*runEnd != nextChar && *runEnd != nextOther)) {
+                if (runEnd > at) {
+                    if (runEnd >= FInputEnd)
+                        return false;
+                    at = runEnd;
+                }
+                continue;
+            }
+        }
+        FLeadRunEnd = nullptr;
+        if (Attempt(at, afterBound))
+            return true;
+        // The attempt tried the rest after every length of the leading run that starts here; a
+        // later start inside the run, or just after it, would try the rest at those places
+        // again.
+        if (FLeadRepeat && FLeadRunEnd && FLeadRunEnd > at) {
+            if (FLeadRunEnd >= FInputEnd)
+                return false;
+            at = FLeadRunEnd;
         }
     }
+}
+
+// The next place from from on where the literal prefix stands, nullptr when none
+// (Boyer-Moore-Horspool on the low byte of each unit).
+const char16_t* TMyRegex::FindPrefix(const char16_t* from) const {
+    const std::ptrdiff_t m = std::ptrdiff_t(FPrefix.size());
+    const char16_t* p = FPrefix.data();
+    if (m == 1) {
+        for (; from < FInputEnd; ++from)
+            if (*from == p[0])
+                return from;
+        return nullptr;
+    }
+    const char16_t last = p[m - 1];
+    for (const char16_t* at = from; FInputEnd - at >= m;) {
+        const char16_t c = at[m - 1];
+        if (c == last) {
+            std::ptrdiff_t i = 0;
+            while (i < m - 1 && at[i] == p[i])
+                ++i;
+            if (i == m - 1)
+                return at;
+        }
+        at += FPrefixShift[c & 0xFF];
+    }
+    return nullptr;
+}
+
+// Whether the node can start a match at the input position, judged by its first character.
+bool TMyRegex::MayStartHere(std::ptrdiff_t node) const {
+    const char16_t op = FProgram[std::size_t(node)];
+    if (op == OP_EXACTLY) {
+        const std::ptrdiff_t len = ReadInt32(node + HeadSize);
+        const char16_t* lit = FProgram.data() + node + HeadSize + 2;
+        if (FInputEnd - FInput < len)
+            return false;
+        for (std::ptrdiff_t i = 0; i < len; ++i)
+            if (FInput[i] != lit[i])
+                return false;
+        return true;
+    }
+    if (op == OP_ANYOF || op == OP_ANYBUT || op == OP_ANYOFCI || op == OP_ANYBUTCI) {
+        if (FInput >= FInputEnd)
+            return false;
+        const char16_t c = *FInput;
+        return c >= 256 || InMap(FClassMaps[FClassMapIndex[std::size_t(node)]], c);
+    }
+    return true;
 }
 
 // Whether the negative lookbehind's text ends at the input position.
@@ -144,12 +243,14 @@ bool TMyRegex::NegLookbehindFound() {
     }
 }
 
-bool TMyRegex::Attempt(const char16_t* at) {
+// One attempt at at, from the first node (or from first, when the nodes before it are known to
+// hold there).
+bool TMyRegex::Attempt(const char16_t* at, std::ptrdiff_t first) {
     FInput = at;
     FLevel = 0;
     FLoop.Index = 0;
     FBackStack.clear();
-    if (!MatchPrim(1))
+    if (!MatchPrim(first >= 0 ? first : FFirstNode))
         return false;
     const char16_t* s = at;
     const char16_t* e = FInput;
@@ -173,6 +274,110 @@ bool TMyRegex::MatchHere(const char16_t* from, const char16_t* to) {
     FSteps = 0;
     FStepLimit = StepBudget + StepsPerUnit * (to - from);
     return Attempt(from);
+}
+
+// ---- Single characters of a program ----
+
+bool TMyRegex::MatchClassItems(std::ptrdiff_t items, char16_t c) {
+    const char16_t* p = &FProgram[std::size_t(items)];
+    for (;;) {
+        switch (*p++) {
+        case ItemEnd:
+            return false;
+        case ItemChecker:
+            if (RegexCheckerMatch(*p++, c))
+                return true;
+            break;
+        case ItemRange:
+            if (c >= p[0] && c <= p[1])
+                return true;
+            p += 2;
+            break;
+        case ItemList: {
+            const auto count = std::ptrdiff_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 16));
+            p += 2;
+            if (std::find(p, p + count, c) != p + count)
+                return true;
+            p += count;
+            break;
+        }
+        default:
+            Fail(1008);
+        }
+    }
+}
+
+bool TMyRegex::MatchClass(std::ptrdiff_t node, char16_t c) {
+    if (c < 256)
+        return InMap(FClassMaps[FClassMapIndex[std::size_t(node)]], c);
+    const char16_t op = FProgram[std::size_t(node)];
+    const std::ptrdiff_t items = node + HeadSize;
+    bool in = MatchClassItems(items, c);
+    if (!in && (op == OP_ANYOFCI || op == OP_ANYBUTCI)) {
+        // Case is ignored: any case of the character counts.
+        const char16_t u = RegexUpperCase(c), l = RegexLowerCase(c);
+        in = (u != c && MatchClassItems(items, u)) || (l != c && MatchClassItems(items, l));
+    }
+    return (op == OP_ANYBUT || op == OP_ANYBUTCI) ? !in : in;
+}
+
+// Whether the single-character node at node matches c.
+bool TMyRegex::MatchOneChar(std::ptrdiff_t node, char16_t c) {
+    switch (FProgram[std::size_t(node)]) {
+    case OP_ANY:
+        return true;
+    case OP_ANYDIGIT:
+        return RegexIsDigit(c);
+    case OP_NOTDIGIT:
+        return !RegexIsDigit(c);
+    case OP_ANYLETTER:
+        return RegexIsWordChar(c);
+    case OP_NOTLETTER:
+        return !RegexIsWordChar(c);
+    case OP_ANYSPACE:
+        return RegexIsSpace(c);
+    case OP_NOTSPACE:
+        return !RegexIsSpace(c);
+    case OP_ANYHORZSEP:
+        return RegexIsHorzSep(c);
+    case OP_NOTHORZSEP:
+        return !RegexIsHorzSep(c);
+    case OP_ANYVERTSEP:
+        return RegexIsVertSep(c);
+    case OP_NOTVERTSEP:
+        return !RegexIsVertSep(c);
+    case OP_ANYOF:
+    case OP_ANYBUT:
+    case OP_ANYOFCI:
+    case OP_ANYBUTCI:
+        return MatchClass(node, c);
+    case OP_EXACTLY:
+        return c == FProgram[std::size_t(node + HeadSize + 2)];
+    case OP_EXACTLYCI: {
+        const char16_t l = FProgram[std::size_t(node + HeadSize + 2)];
+        return c == l || c == RegexOtherCase(l);
+    }
+    default:
+        return false;
+    }
+}
+
+// The end of the run of characters from from on that the single-character node matches.
+const char16_t* TMyRegex::RunEnd(std::ptrdiff_t node, const char16_t* from) {
+    const char16_t op = FProgram[std::size_t(node)];
+    const char16_t* p = from;
+    if (op == OP_ANYOF || op == OP_ANYBUT || op == OP_ANYOFCI || op == OP_ANYBUTCI) {
+        const auto& map = FClassMaps[FClassMapIndex[std::size_t(node)]];
+        while (p < FInputEnd && *p < 256 && InMap(map, *p))
+            ++p;
+        if (p < FInputEnd && *p >= 256)
+            while (p < FInputEnd && MatchClass(node, *p))
+                ++p;
+        return p;
+    }
+    while (p < FInputEnd && MatchOneChar(node, *p))
+        ++p;
+    return p;
 }
 
 // How often the single-character operand matches from the input position on (at most
@@ -357,9 +562,11 @@ bool TMyRegex::MatchPrim(std::ptrdiff_t node) {
         case OP_EXACTLY: {
             const std::ptrdiff_t len = ReadInt32(scan + HeadSize);
             const char16_t* lit = prog + scan + HeadSize + 2;
-            if (FInputEnd - FInput < len || FInput[0] != lit[0] ||
-                !std::equal(lit + 1, lit + len, FInput + 1))
+            if (FInputEnd - FInput < len)
                 return false;
+            for (std::ptrdiff_t i = 0; i < len; ++i)
+                if (FInput[i] != lit[i])
+                    return false;
             FInput += len;
             break;
         }
@@ -429,6 +636,8 @@ bool TMyRegex::MatchPrim(std::ptrdiff_t node) {
                 FBackStack.push_back({FLoopLinks[std::size_t(scan)], FLevel, FInput});
             const char16_t* save = FInput;
             for (std::ptrdiff_t br = scan; br >= 0 && prog[br] == OP_BRANCH; br = NextNode(br)) {
+                if (!MayStartHere(br + HeadSize))
+                    continue;
                 if (MatchPrim(br + HeadSize))
                     return true;
                 FInput = save;
@@ -600,23 +809,45 @@ bool TMyRegex::MatchStarLike(std::ptrdiff_t scan, std::ptrdiff_t next) {
         operand += 4;
         break;
     }
-    // When a literal follows, only counts after which its first character comes are tried.
+    // When a literal follows, only counts after which it comes are tried (its first character
+    // when case is ignored).
     int nextChar = -1, nextOther = -1;
+    const char16_t* literal = nullptr;
+    std::ptrdiff_t literalLength = 0;
     if (next >= 0 && FProgram[std::size_t(next)] == OP_EXACTLY) {
-        nextChar = nextOther = FProgram[std::size_t(next + HeadSize + 2)];
+        literal = FProgram.data() + next + HeadSize + 2;
+        literalLength = ReadInt32(next + HeadSize);
+        nextChar = nextOther = literal[0];
     } else if (next >= 0 && FProgram[std::size_t(next)] == OP_EXACTLYCI) {
         nextChar = FProgram[std::size_t(next + HeadSize + 2)];
         nextOther = RegexOtherCase(char16_t(nextChar));
     }
     auto nextFits = [&](const char16_t* at) {
-        return nextChar < 0 || (at < FInputEnd && (*at == nextChar || *at == nextOther));
+        if (nextChar < 0)
+            return true;
+        if (at >= FInputEnd || (*at != nextChar && *at != nextOther))
+            return false;
+        if (!literal)
+            return true;
+        if (FInputEnd - at < literalLength)
+            return false;
+        for (std::ptrdiff_t i = 1; i < literalLength; ++i)
+            if (at[i] != literal[i])
+                return false;
+        return true;
     };
     const char16_t* save = FInput;
     std::ptrdiff_t width = 1;
     std::int64_t count = RegRepeat(operand, maxCount, width);
+    if (scan == FLeadNode && FLevel == 0)
+        FLeadRunEnd = FInput;
     // Repetitions of an empty text all end at the same place: one try is enough.
     if (width == 0 && count >= minCount)
         count = minCount;
+    // Inside the run stand only characters of the operand; when the literal that follows
+    // cannot start with one of them, only the whole run is worth a try.
+    if (width == 1 && count >= minCount && FRunEndsAtNext[std::size_t(scan)])
+        minCount = count;
     if (greedy) {
         for (std::int64_t n = count; n >= minCount; --n) {
             FInput = save + n * width;
