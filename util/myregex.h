@@ -38,7 +38,7 @@ public:
     // Matcher steps one search may take: a base plus a share per subject unit. Past them the
     // search ends as the recursion guard ends it (error 9999), so that catastrophic
     // backtracking cannot hang the caller.
-    static constexpr std::int64_t StepBudget = 4000000;
+    static constexpr std::int64_t StepBudget = 1000000;
     static constexpr std::int64_t StepsPerUnit = 256;
     static constexpr std::int32_t MaxRepeat = 2147483646;
     static constexpr std::uint16_t Magic = 216;

@@ -141,12 +141,30 @@ bool TMyRegex::Search(std::int64_t offset, bool backward) {
         if (FProgram[std::size_t(next)] == OP_EXACTLYCI)
             nextOther = RegexOtherCase(nextChar);
     }
+    // The subject of a search is FSubject, whose terminating 0 stops this scan: 0 counts as a
+    // possible start here.
     const bool* firstByte = FFirstByte.data();
+    auto stop = [firstByte](char16_t c) { return c >= 256 || c == 0 || firstByte[c]; };
     for (;; ++at) {
-        while (at < FInputEnd && *at < 256 && !firstByte[*at])
-            ++at;
+        while (!stop(at[0])) {
+            if (stop(at[1])) {
+                at += 1;
+                break;
+            }
+            if (stop(at[2])) {
+                at += 2;
+                break;
+            }
+            if (stop(at[3])) {
+                at += 3;
+                break;
+            }
+            at += 4;
+        }
         if (at >= FInputEnd)
             return canStart(at) && Attempt(at);
+        if (*at == 0 && !InMap(FFirstChars, 0))
+            continue;
         const char16_t c = *at;
         if (!FFirstPairs.empty() &&
             (at + 1 >= FInputEnd || !FFirstPairs[std::size_t((c & 0xFF) << 8 | (at[1] & 0xFF))]))

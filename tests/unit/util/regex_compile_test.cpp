@@ -114,9 +114,8 @@ TEST(RegexCompile, ErrorsAndTheirPositions) {
             EXPECT_EQ(e.ErrorCode(), c.Code) << c.Expression;
             EXPECT_EQ(e.ErrorPosition(), c.Position) << c.Expression;
             EXPECT_EQ(r.ErrorPosition(), c.Position) << c.Expression;
-            EXPECT_EQ(std::string(e.what()),
-                      Utf16ToUtf8(r.ErrorText(c.Code)) + " (pos " + std::to_string(c.Position) +
-                          ")")
+            EXPECT_EQ(std::string(e.what()), Utf16ToUtf8(r.ErrorText(c.Code)) + " (pos " +
+                                                 std::to_string(c.Position) + ")")
                 << c.Expression;
         }
     }
@@ -124,15 +123,57 @@ TEST(RegexCompile, ErrorsAndTheirPositions) {
 
 TEST(RegexCompile, EdgeCasesThatCompile) {
     const char* cases[] = {
-        "{x}",        "a}",           "]",          "\\b?",          "(?:)??x",  "(?:)?",
-        "(a?)\\1*",   "[]a]",         "[^]a]",      "[a-]",          "[-a]",     "\\cM",
-        "\\x41",      "\\x{41}",      "\\x{}",      "\\x{FFFF}",     "a{2,}",    "a{0}",
-        "a{0,0}",     "a{12345678}",  "(?i)a",      "(?-i)a",        "(?imsxgr)", "(?#)",
-        "x(?=y)",     "x(?!y)",       "(?<=ab)c",   "(?<!ab)c",      "(?<!\\b)c", "(?<!a{3})c",
-        "(?R)",       "(?0)",         "(?1)(a)",    "(?89)",         "\\_",      "\\-\\ \\#",
-        "a|",         "|",            "()",         "(?P<n>a)(?P=n)", "(?P=n)(?P<n>a)",
-        "(?P<n>a)(?&n)", "(?'n'a)(?P>n)", "a++",   "a?+",           "a{1,2}+",  "(ab)*+",
-        "(ab)++",     "\\z\\Z\\A",    "\xD0\xB0-",  "[\xD0\xB0-\xD0\xAF]",
+        "{x}",
+        "a}",
+        "]",
+        "\\b?",
+        "(?:)??x",
+        "(?:)?",
+        "(a?)\\1*",
+        "[]a]",
+        "[^]a]",
+        "[a-]",
+        "[-a]",
+        "\\cM",
+        "\\x41",
+        "\\x{41}",
+        "\\x{}",
+        "\\x{FFFF}",
+        "a{2,}",
+        "a{0}",
+        "a{0,0}",
+        "a{12345678}",
+        "(?i)a",
+        "(?-i)a",
+        "(?imsxgr)",
+        "(?#)",
+        "x(?=y)",
+        "x(?!y)",
+        "(?<=ab)c",
+        "(?<!ab)c",
+        "(?<!\\b)c",
+        "(?<!a{3})c",
+        "(?R)",
+        "(?0)",
+        "(?1)(a)",
+        "(?89)",
+        "\\_",
+        "\\-\\ \\#",
+        "a|",
+        "|",
+        "()",
+        "(?P<n>a)(?P=n)",
+        "(?P=n)(?P<n>a)",
+        "(?P<n>a)(?&n)",
+        "(?'n'a)(?P>n)",
+        "a++",
+        "a?+",
+        "a{1,2}+",
+        "(ab)*+",
+        "(ab)++",
+        "\\z\\Z\\A",
+        "\xD0\xB0-",
+        "[\xD0\xB0-\xD0\xAF]",
     };
     for (const char* c : cases)
         EXPECT_EQ(CompileError(c), 0) << c;

@@ -451,7 +451,10 @@ TEST(RegexMatch, SearchAidsDoNotMissMatches) {
         {"a+?a", "aaa", "1:aa"},
         // A failed leading run is not tried again from inside it, and nothing after it is lost.
         {"[a-z]+@x", "abc@y bc@x", "7:bc@x"},
-        {"c+", "c\xCE\xBB" "cb", "1:c 3:c"},
+        {"c+",
+         "c\xCE\xBB"
+         "cb",
+         "1:c 3:c"},
         {"[a-c]*d", "abcabd", "1:abcabd"},
         {"\\w*?!", "ab cd!", "4:cd!"},
         {"\\bab", "cab ab", "5:ab"},

@@ -27,8 +27,7 @@ inline int CompileError(std::string_view expression, std::string* message = null
 // Every match that Exec and ExecNext find (at most limit), each as "position:text", followed
 // by its groups 1 to groups in brackets ("-" for a group that did not take part), separated by
 // blanks; "none" without a match, "error N" when the engine raises N.
-inline std::string Matches(TMyRegex& r, std::string_view subject, int groups = 0,
-                           int limit = 20) {
+inline std::string Matches(TMyRegex& r, std::string_view subject, int groups = 0, int limit = 20) {
     const std::u16string s = U(subject);
     std::string out;
     try {
@@ -36,8 +35,8 @@ inline std::string Matches(TMyRegex& r, std::string_view subject, int groups = 0
             if (!out.empty())
                 out += ' ';
             out += std::to_string(r.MatchStart(0)) + ":" +
-                   Utf16ToUtf8(s.substr(std::size_t(r.MatchStart(0) - 1),
-                                        std::size_t(r.MatchLength(0))));
+                   Utf16ToUtf8(
+                       s.substr(std::size_t(r.MatchStart(0) - 1), std::size_t(r.MatchLength(0))));
             if (groups > 0) {
                 out += '[';
                 for (int g = 1; g <= groups; ++g) {
@@ -58,8 +57,8 @@ inline std::string Matches(TMyRegex& r, std::string_view subject, int groups = 0
     return out.empty() ? "none" : out;
 }
 
-inline std::string Matches(std::string_view expression, std::string_view subject,
-                           int groups = 0, int limit = 20) {
+inline std::string Matches(std::string_view expression, std::string_view subject, int groups = 0,
+                           int limit = 20) {
     TMyRegex r;
     r.SetExpression(U(expression));
     return Matches(r, subject, groups, limit);
