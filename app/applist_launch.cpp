@@ -3,32 +3,11 @@
 #include "app/applist.h"
 
 #include "app/myglobal.h"
+#include "platform/text.h"
 #include "util/mytool_process.h"
 #include "util/mytool_strings.h"
 
 namespace {
-
-// The path goes into markup: its "&", "<" and ">" must show as themselves.
-std::string EscapeMarkup(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 int ShowCommandOf(const std::string& windowstate) {
     const std::string lower = FastLowerCase(windowstate);

@@ -1,6 +1,5 @@
 #include "platform/text.h"
 
-
 namespace {
 
 // Length of the valid UTF-8 sequence starting at s[i], or 0 when it is invalid there.
@@ -93,3 +92,18 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
+std::string EscapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}

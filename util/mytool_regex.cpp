@@ -57,22 +57,6 @@ void Prepare(TMyRegex& regex, std::string_view pattern) {
     regex.SetExpression(LowerCasePattern(Utf8ToUtf16(pattern)));
 }
 
-std::string EscapeMarkup(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 void SetRegexModifiers(TMyRegex& regex) {

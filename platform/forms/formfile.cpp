@@ -143,7 +143,8 @@ private:
             while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos])))
                 ++FPos;
             uint64_t n = 0;
-            const auto r = std::from_chars(FText.data() + digits, FText.data() + FPos, n, hex ? 16 : 10);
+            const auto r =
+                std::from_chars(FText.data() + digits, FText.data() + FPos, n, hex ? 16 : 10);
             if (r.ec != std::errc() || r.ptr != FText.data() + FPos || n > (uint64_t(1) << 62))
                 Fail("bad number");
             v.Int = negative ? -static_cast<int64_t>(n) : static_cast<int64_t>(n);

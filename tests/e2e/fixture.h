@@ -6,6 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+// How long a started program may take to show a window or do its first work.
+constexpr uint32_t kStartTimeoutMs = 10000;
+
+// Polls done every 20 ms until it holds (true) or the time is up (false).
+inline bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) {
+    const uint64_t end = NowMs() + timeoutMs;
+    while (!done()) {
+        if (NowMs() >= end)
+            return false;
+        SleepMs(20);
+    }
+    return true;
+}
+
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -3,6 +3,8 @@
 // probe records how each program was started. Also damaged and held configuration files.
 #include "tests/e2e/fixture.h"
 
+#include "platform/text.h"
+
 #include <zlib.h>
 
 #include <functional>
@@ -11,19 +13,8 @@ using LaunchTest = DriveTest;
 
 namespace {
 
-constexpr uint32_t kStartTimeoutMs = 10000;
 constexpr uint32_t kProbeTimeoutMs = 15000;
 constexpr const char* kLog = "E:\\probe.log";
-
-bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) {
-    const uint64_t end = NowMs() + timeoutMs;
-    while (!done()) {
-        if (NowMs() >= end)
-            return false;
-        SleepMs(20);
-    }
-    return true;
-}
 
 struct Entry {
     std::string node;
@@ -34,29 +25,14 @@ struct Entry {
     bool autostart = true;
 };
 
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string ConfigXml(const std::vector<Entry>& entries, bool checkChanged = false) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
                       "    <version>1</version>\r\n    <CheckForChangedApps>" +
                       std::string(checkChanged ? "True" : "False") +
                       "</CheckForChangedApps>\r\n  </header>\r\n  <applications>\r\n";
     for (const Entry& e : entries) {
-        xml += "    <item>\r\n      <node>" + Escaped(e.node) + "</node>\r\n      <exe>" +
-               Escaped(e.exe) + "</exe>\r\n      <param>" + Escaped(e.param) +
+        xml += "    <item>\r\n      <node>" + EscapeMarkup(e.node) + "</node>\r\n      <exe>" +
+               EscapeMarkup(e.exe) + "</exe>\r\n      <param>" + EscapeMarkup(e.param) +
                "</param>\r\n      <crc32>" + e.crc + "</crc32>\r\n";
         if (e.autostart)
             xml += "      <autostart>True</autostart>\r\n";

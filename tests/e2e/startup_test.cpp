@@ -9,21 +9,9 @@ using StartupTest = DriveTest;
 
 namespace {
 
-constexpr uint32_t kStartTimeoutMs = 10000;
-
 Process StartDriftpad(const std::string& exe, const std::string& args = {},
                       std::vector<std::pair<std::string, std::string>> env = {}) {
     return Process({.exe = exe, .args = args, .env = std::move(env)});
-}
-
-bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) {
-    const uint64_t end = NowMs() + timeoutMs;
-    while (!done()) {
-        if (NowMs() >= end)
-            return false;
-        SleepMs(20);
-    }
-    return true;
 }
 
 std::string ConfigBeside(const std::string& exe) {

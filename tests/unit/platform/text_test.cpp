@@ -24,3 +24,10 @@ TEST(Text, InvalidInputBecomesReplacementCharacters) {
         EXPECT_EQ(Utf8ToUtf16(c.in), c.out) << c.in;
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
+
+TEST(Text, MarkupEscapesOnlyItsSyntax) {
+    EXPECT_EQ(EscapeMarkup("C:\\R&D\\<new>\\a \"b\" 'c'.exe"),
+              "C:\\R&amp;D\\&lt;new&gt;\\a \"b\" 'c'.exe");
+    EXPECT_EQ(EscapeMarkup("&amp;"), "&amp;amp;"); // already escaped text shows as written
+    EXPECT_EQ(EscapeMarkup(""), "");
+}
