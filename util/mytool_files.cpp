@@ -184,13 +184,19 @@ bool CopyFileLocked(const std::string& source, const std::string& destination) {
     TMyLockScope lock(FileLock());
     if (!MyFileExists(source) && !MyDirectoryExists(source))
         return false;
+    // The copy replaces the destination in one step, so that a crash in the middle never leaves
+    // a cut copy or none. Only a destination that cannot be replaced is deleted first, with the
+    // retries and, on the GUI thread, the question.
+    const std::string temp = destination + WriteTempSuffix;
+    if (files_os::CopyOver(source, destination, temp))
+        return true;
     if (MyFileExists(destination)) {
         const bool deleted = IsMainThread() ? DeleteFileWithRetry(destination, true)
                                             : DeleteFileIfExists(destination);
         if (!deleted)
             return false;
     }
-    return files_os::CopyOver(source, destination);
+    return files_os::CopyOver(source, destination, temp);
 }
 
 bool RotateBackups(const std::string& name, int count) {

@@ -28,7 +28,10 @@ bool ReadWhole(const std::string& name, std::string& bytes);
 // overwrite it in place. On failure the target is unchanged and tempName is removed.
 bool ReplaceWhole(const std::string& name, const std::string& tempName, const std::string& bytes);
 bool DeleteOne(const std::string& name);
-// Copies source over destination, keeping the source's modification time.
-bool CopyOver(const std::string& source, const std::string& destination);
+// Copies source over destination, keeping the source's modification time: the copy goes to
+// tempName, is flushed, and then replaces destination in one step, so that destination is
+// always either the old file or a whole copy. On failure tempName is removed.
+bool CopyOver(const std::string& source, const std::string& destination,
+              const std::string& tempName);
 
 } // namespace files_os

@@ -154,16 +154,21 @@ bool DeleteOne(const std::string& name) {
     return ::unlink(name.c_str()) == 0;
 }
 
-bool CopyOver(const std::string& source, const std::string& destination) {
+bool CopyOver(const std::string& source, const std::string& destination,
+              const std::string& tempName) {
     std::string bytes;
     struct stat st {};
     if (!StatOf(source, st) || S_ISDIR(st.st_mode) || !ReadWhole(source, bytes))
         return false;
-    TFd fd(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.Valid() || !WriteAll(fd.Get(), bytes.data(), bytes.size()))
+    TFd fd(::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.Valid())
         return false;
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    return ::futimens(fd.Get(), times) == 0 && fd.Close();
+    if (WriteAll(fd.Get(), bytes.data(), bytes.size()) && ::futimens(fd.Get(), times) == 0 &&
+        ::fsync(fd.Get()) == 0 && fd.Close() && ::rename(tempName.c_str(), destination.c_str()) == 0)
+        return true;
+    ::unlink(tempName.c_str());
+    return false;
 }
 
 } // namespace files_os

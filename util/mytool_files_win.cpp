@@ -185,8 +185,22 @@ bool DeleteOne(const std::string& name) {
     return DeleteFileW(Utf8ToWide(name).c_str());
 }
 
-bool CopyOver(const std::string& source, const std::string& destination) {
-    return CopyFileW(Utf8ToWide(source).c_str(), Utf8ToWide(destination).c_str(), FALSE);
+bool CopyOver(const std::string& source, const std::string& destination,
+              const std::string& tempName) {
+    const std::wstring temp = Utf8ToWide(tempName);
+    if (!CopyFileW(Utf8ToWide(source).c_str(), temp.c_str(), FALSE))
+        return false;
+    bool flushed = false;
+    {
+        TFileHandle h(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        flushed = h.Valid() && FlushFileBuffers(h.Get());
+    }
+    if (flushed && MoveFileExW(temp.c_str(), Utf8ToWide(destination).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(temp.c_str());
+    return false;
 }
 
 } // namespace files_os

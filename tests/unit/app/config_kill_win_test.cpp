@@ -1,5 +1,6 @@
 // The configuration writer killed at random moments while it saves again and again: after every
-// kill the file holds one whole configuration that loads completely.
+// kill the file holds one whole configuration that loads completely, and its newest backup is
+// one whole configuration too.
 #include "app/applist.h"
 #include "app/myglobal.h"
 #include "platform/text.h"
@@ -13,8 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
-#include <thread>
 
 namespace {
 
@@ -34,19 +33,11 @@ void FillList(TAppList& list, int version) {
     }
 }
 
-struct TWriterState {
-    volatile LONG Saving;
-    volatile LONG Saves;
-};
-
 // Helper role "configwriter": load the file, then save the two lists in turn until killed.
 int RunConfigWriter(const std::vector<std::wstring>& args) {
     if (args.size() < 3)
         return 3;
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, args[2].c_str());
-    auto* state = mapping ? static_cast<TWriterState*>(
-                                MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(TWriterState)))
-                          : nullptr;
+    TWriterState* state = OpenWriterState(args[2]);
     if (!state)
         return 2;
     MyGlobalStartup();
@@ -84,8 +75,6 @@ std::string SavedText(TAppList& list, int version) {
 } // namespace
 
 TEST(ConfigUnderKills, TheFileIsAlwaysOneWholeConfiguration) {
-    constexpr int wantedKills = 100;
-    constexpr auto budget = std::chrono::seconds(150);
     MyGlobalStartup();
     TTempDir temp;
     TFakeSystem system;
@@ -95,37 +84,21 @@ TEST(ConfigUnderKills, TheFileIsAlwaysOneWholeConfiguration) {
     const std::string versions[] = {SavedText(list, 1), SavedText(list, 2)};
     ASSERT_TRUE(WriteFileText(system.ConfigName, versions[0], true));
 
-    const std::wstring mappingName = UniqueObjectName(L"config-state");
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        sizeof(TWriterState), mappingName.c_str());
-    ASSERT_TRUE(mapping);
-    auto* state = static_cast<TWriterState*>(
-        MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(TWriterState)));
-    ASSERT_TRUE(state);
-
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(0, 60);
-    const auto start = std::chrono::steady_clock::now();
-    int kills = 0, killedInSave = 0, saves = 0, damagedBackups = 0;
-    while (kills < wantedKills && std::chrono::steady_clock::now() - start < budget) {
-        state->Saving = 0;
-        state->Saves = 0;
-        const std::wstring readyName = UniqueObjectName(L"config-writer-ready");
-        TNamedEvent ready(readyName, true);
-        TChildProcess writer(L"configwriter",
-                             {Utf8ToWide(system.ConfigName), readyName, mappingName});
-        ASSERT_TRUE(writer.Started());
-        ASSERT_TRUE(ready.Wait(30000))
-            << "the writer did not load the file (kill " << kills << ", seed " << seed << ")";
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        writer.Kill();
-        ++kills;
-        killedInSave += state->Saving;
-        saves += state->Saves;
+    TKillRun run;
+    run.Role = L"configwriter";
+    run.Arguments = [&](const std::wstring& readyName, const std::wstring& stateName) {
+        return std::vector<std::wstring>{Utf8ToWide(system.ConfigName), readyName, stateName};
+    };
+    run.WantedKills = 100;
+    run.Budget = std::chrono::seconds(150);
+    run.MaxDelayMs = 60;
+    run.ReadyWaitMs = 30000; // the writer loads the whole file first
+    int damagedBackups = 0;
+    const TKillTally tally = KillWritersRepeatedly(run, [&](const TKillTally& now) {
         const std::string content = FileToString(system.ConfigName);
         ASSERT_TRUE(content == versions[0] || content == versions[1])
-            << "kill " << kills << " (seed " << seed << "): " << content.size() << " bytes";
+            << "kill " << now.Kills << " (seed " << now.Seed << "): " << content.size()
+            << " bytes";
         TAppList loaded;
         loaded.SetSystem(&system);
         ASSERT_TRUE(loaded.LoadConfig());
@@ -133,15 +106,13 @@ TEST(ConfigUnderKills, TheFileIsAlwaysOneWholeConfiguration) {
         ASSERT_EQ(loaded.Items().size(), static_cast<size_t>(EntryCount));
         const std::string backup = FileToString(system.ConfigName + "_bak");
         damagedBackups += !backup.empty() && backup != versions[0] && backup != versions[1];
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     std::printf("[ kills    ] %d kills in %.1f s, %d inside a save, %d saves completed, "
                 "%d backups found cut (seed %u)\n",
-                kills, seconds, killedInSave, saves, damagedBackups, seed);
-    EXPECT_GE(kills, 30);
-    EXPECT_GT(killedInSave, 0);
-    UnmapViewOfFile(state);
-    CloseHandle(mapping);
+                tally.Kills, tally.Seconds, tally.KilledInSave, tally.Saves, damagedBackups,
+                tally.Seed);
+    EXPECT_GE(tally.Kills, 30);
+    EXPECT_GT(tally.KilledInSave, 0);
+    EXPECT_EQ(damagedBackups, 0); // backups are replaced in one step as well
     MyGlobalShutdown();
 }

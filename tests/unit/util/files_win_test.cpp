@@ -11,17 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <thread>
 
 namespace {
-
-// What a writer process reports through shared memory: whether it is inside a save, and how
-// many saves it completed.
-struct TWriterState {
-    volatile LONG Saving;
-    volatile LONG Saves;
-};
 
 // The two contents that the writers alternate: large, and different in every block.
 std::string WriterContent(int version, size_t size) {
@@ -58,10 +50,7 @@ int RunWriter(const std::vector<std::wstring>& args) {
         return 3;
     const std::string target = WideToUtf8(args[0]);
     const size_t size = std::stoul(args[1]);
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, args[3].c_str());
-    auto* state = mapping ? static_cast<TWriterState*>(
-                                MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(TWriterState)))
-                          : nullptr;
+    TWriterState* state = OpenWriterState(args[3]);
     if (!state)
         return 2;
     const std::string contents[] = {WriterContent(1, size), WriterContent(2, size)};
@@ -246,63 +235,42 @@ TEST_F(HeldFiles, ReadOnlyFileIsDeletedOnTheFirstRetry) {
 // over; after every kill the file holds one whole version, never a mixture or a cut.
 TEST(SavingUnderKills, TheTargetIsAlwaysWhole) {
     constexpr size_t size = 3 << 20;
-    constexpr int wantedKills = 200;
-    // Process starts dominate: about 35 s on a quiet Wine server, much longer when other programs
-    // keep the same server busy.
-    constexpr auto budget = std::chrono::seconds(180);
     TTempDir temp;
     const std::string target = temp.Path("big.dat");
     const std::string versions[] = {WriterContent(1, size), WriterContent(2, size)};
     ASSERT_TRUE(WriteFileText(target, versions[0], true));
 
-    const std::wstring mappingName = UniqueObjectName(L"state");
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                        sizeof(TWriterState), mappingName.c_str());
-    ASSERT_TRUE(mapping);
-    auto* state = static_cast<TWriterState*>(
-        MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(TWriterState)));
-    ASSERT_TRUE(state);
-
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMs(0, 30);
-    const auto start = std::chrono::steady_clock::now();
-    int kills = 0, killedInSave = 0, saves = 0, found[2] = {0, 0};
-    while (kills < wantedKills && std::chrono::steady_clock::now() - start < budget) {
-        state->Saving = 0;
-        state->Saves = 0;
-        const std::wstring readyName = UniqueObjectName(L"writer-ready");
-        TNamedEvent ready(readyName, true);
-        TChildProcess writer(L"writer",
-                             {Utf8ToWide(target), std::to_wstring(size), readyName, mappingName});
-        ASSERT_TRUE(writer.Started());
-        ASSERT_TRUE(ready.Wait(20000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        writer.Kill();
-        ++kills;
-        killedInSave += state->Saving;
-        saves += state->Saves;
+    TKillRun run;
+    run.Role = L"writer";
+    run.Arguments = [&](const std::wstring& readyName, const std::wstring& stateName) {
+        return std::vector<std::wstring>{Utf8ToWide(target), std::to_wstring(size), readyName,
+                                         stateName};
+    };
+    run.WantedKills = 200;
+    // Process starts dominate: about 35 s on a quiet Wine server, much longer when other programs
+    // keep the same server busy.
+    run.Budget = std::chrono::seconds(180);
+    int found[2] = {0, 0};
+    const TKillTally tally = KillWritersRepeatedly(run, [&](const TKillTally& now) {
         const std::string content = FileToString(target);
         const bool isWhole = content == versions[0] || content == versions[1];
-        ASSERT_TRUE(isWhole) << "kill " << kills << " (seed " << seed << "): " << content.size()
-                             << " bytes, beginning " << content.substr(0, 10);
+        ASSERT_TRUE(isWhole) << "kill " << now.Kills << " (seed " << now.Seed
+                             << "): " << content.size() << " bytes, beginning "
+                             << content.substr(0, 10);
         ++found[content == versions[1]];
         // Besides the target, at most the temporary file of the last writer.
         const auto names = temp.Names();
         ASSERT_TRUE(names.size() == 1 ||
                     (names.size() == 2 && names[1] == std::string("big.dat") + WriteTempSuffix))
             << names.size() << " files";
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
     std::printf("[ kills    ] %d kills in %.1f s, %d inside a save, %d saves completed, "
                 "version 1/2 found %d/%d times (seed %u)\n",
-                kills, seconds, killedInSave, saves, found[0], found[1], seed);
-    EXPECT_GE(kills, 200);
-    EXPECT_GT(killedInSave, kills / 2);
+                tally.Kills, tally.Seconds, tally.KilledInSave, tally.Saves, found[0], found[1],
+                tally.Seed);
+    EXPECT_GE(tally.Kills, 200);
+    EXPECT_GT(tally.KilledInSave, tally.Kills / 2);
     EXPECT_GT(found[1], 0);
-    UnmapViewOfFile(state);
-    CloseHandle(mapping);
 }
 
 } // namespace
