@@ -15,9 +15,8 @@ int ShowBox(std::string_view message, unsigned style) {
 
 } // namespace
 
-// The application object will supply the title once it exists.
 std::string ApplicationTitle() {
-    return "Driftpad";
+    return forms_os::ApplicationTitle();
 }
 
 TMessageBoxRequest MessageBoxRequest(std::string_view message, unsigned style) {

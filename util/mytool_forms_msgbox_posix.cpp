@@ -4,6 +4,10 @@
 
 namespace forms_os {
 
+std::string ApplicationTitle() {
+    return "Driftpad";
+}
+
 void ResetCursor() {}
 
 int ShowMessageBox(const TMessageBoxRequest& request) {

@@ -23,6 +23,12 @@ HWND GetDialogOwnerWindow() {
 
 namespace forms_os {
 
+std::string ApplicationTitle() {
+    if (Application && !Application->Title().empty())
+        return Application->Title();
+    return "Driftpad";
+}
+
 void ResetCursor() {
     SetAppCursor(AppCursorDefault);
 }

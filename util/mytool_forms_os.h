@@ -4,6 +4,8 @@
 #include "util/mytool_forms.h"
 
 namespace forms_os {
+// The application object's title; the program's name before there is one.
+std::string ApplicationTitle();
 // The default cursor, at once.
 void ResetCursor();
 // Shows the box, modal to GetDialogOwnerWindow, and returns the button pressed.

@@ -60,6 +60,12 @@ public:
     std::string ClassName() const override { return "TFakePageControl"; }
 };
 
+TEST_F(FormHelpers, BoxesAreCaptionedWithTheApplicationsTitle) {
+    EXPECT_EQ(ApplicationTitle(), "Driftpad"); // before the program sets one
+    Application->SetTitle("Driftpad on E:");
+    EXPECT_EQ(MessageBoxRequest("text", BoxStyleInfo).Caption, "Driftpad on E:");
+}
+
 TEST_F(FormHelpers, FindParentFormLooksAtMostFiftyParentsUp) {
     TForm form(nullptr);
     std::vector<TWinControl*> chain; // chain[i] has i + 1 parents above it, the last the form

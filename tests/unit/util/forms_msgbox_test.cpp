@@ -57,7 +57,6 @@ TEST_F(MessageBoxes, TextCaptionAndStyleOfEachBox) {
         EXPECT_EQ(Calls, (std::vector<bool>{false, true}));
         EXPECT_TRUE(OnTop);
     }
-    EXPECT_EQ(ApplicationTitle(), "Driftpad");
 }
 
 TEST_F(MessageBoxes, AnswersPassThroughAndTheFlagIsRestored) {
