@@ -5,6 +5,7 @@
 #include "app/dlg_quickstart.h"
 #include "app/main.h"
 #include "app/myglobal.h"
+#include "controls/componentseams.h"
 #include "platform/forms/forms.h"
 #include "util/myHTMLHelp.h"
 #include "util/mytool_startup.h"
@@ -16,6 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Screen = &screen;
 
     UtilityStartup();
+    InstallComponentSeams();
     MyGlobalStartup();
     CheckSingleInstance();
     QuickStartModuleStartup();

@@ -7,7 +7,6 @@ namespace {
 
 using enum TVzPanelTheme;
 
-constexpr TColor DarkFace = 0x222222;
 
 bool IsWizardTheme(TVzPanelTheme t) {
     return t == ptWizard || t == ptWizard2 || t == ptWizardHeader || t == ptWizardHeader2;
@@ -31,24 +30,24 @@ TColor VzPanelBackground(TVzPanelTheme theme, bool dark, TVzPanelParentKind pare
                          TColor parentColor, TColor panelBackground) {
     switch (theme) {
     case ptWizard:
-        return dark ? DarkFace : clBtnFace;
+        return dark ? DarkFaceColor : clBtnFace;
     case ptWizard2:
-        return dark ? DarkFace : clWhite;
+        return dark ? DarkFaceColor : clWhite;
     case ptBlue:
         return 0xEDE4DE;
     case ptBlue2010:
         return 0xFDF4EE;
     case ptSilver:
-        return dark ? DarkFace : 0xF1EDEB;
+        return dark ? DarkFaceColor : 0xF1EDEB;
     case ptWhite:
         return dark ? 0x1C1C1C : clWhite;
     case ptXPTabsheet:
-        return dark ? DarkFace : panelBackground;
+        return dark ? DarkFaceColor : panelBackground;
     case ptInfo:
         return 0xE8FFFF;
     default:
         if (dark)
-            return DarkFace;
+            return DarkFaceColor;
         if (parent == TVzPanelParentKind::VzPanel)
             return parentColor;
         if (parent == TVzPanelParentKind::ThemedTabSheet)
@@ -64,7 +63,7 @@ TVzPanelGradient VzPanelHeaderGradient(TVzPanelTheme theme, bool dark, TColor pa
     case ptBlue2010:
         return {0xFDF4EE, 0xE9CFB8};
     case ptSilver:
-        return dark ? TVzPanelGradient{DarkFace, 0x7E7E7E} : TVzPanelGradient{0xFAF8F5, 0xD3C5BC};
+        return dark ? TVzPanelGradient{DarkFaceColor, 0x7E7E7E} : TVzPanelGradient{0xFAF8F5, 0xD3C5BC};
     case ptWizard:
     case ptWizard2:
     case ptWizardHeader:
@@ -78,7 +77,7 @@ TVzPanelGradient VzPanelHeaderGradient(TVzPanelTheme theme, bool dark, TColor pa
     case ptWindows:
         return {clWhite, DarkenColor(clBtnFace, 10)};
     case ptStatusbar:
-        return dark ? TVzPanelGradient{DarkFace, DarkFace} : TVzPanelGradient{clBtnFace, clBtnFace};
+        return dark ? TVzPanelGradient{DarkFaceColor, DarkFaceColor} : TVzPanelGradient{clBtnFace, clBtnFace};
     case ptWhite:
         return {clWhite, LightenColor(clBtnFace, 30)};
     case ptXPTabsheet:
@@ -150,7 +149,7 @@ std::vector<TVzPanelOp> VzPanelPaint(TVzPanelPaintState& s, const TVzPanelMeasur
 
     // 1. A colour left at the default.
     if (s.Color == clDefault)
-        s.Color = s.Dark ? DarkFace : clBtnFace;
+        s.Color = s.Dark ? DarkFaceColor : clBtnFace;
 
     // 2. The header height (and indent) the theme sets.
     switch (s.Theme) {

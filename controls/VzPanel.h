@@ -183,8 +183,8 @@ public:
     // Unscaled pixels; 28 when 0.
     int MyHeaderHeight() const;
     void SetMyHeaderHeight(int value);
-    bool Dark() const { return FDark; }
-    void SetDark(bool dark);
+    // Switched on, the panel also takes the dark face colour.
+    void SetDark(bool dark) override;
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
 
@@ -207,6 +207,5 @@ private:
     bool FMyThemeLineBottom = false;
     std::string FMyHeaderCaption;
     int FMyHeaderHeight = VzPanelDefaultHeaderHeight;
-    bool FDark = false;
 };
 #endif

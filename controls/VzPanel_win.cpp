@@ -72,7 +72,7 @@ void TVzPanel::SetMyLineSeparator(bool value) {
 }
 
 TColor TVzPanel::MyColorSeparator() const {
-    return FDark ? 0x666666 : FMyColorSeparator;
+    return Dark() ? 0x666666 : FMyColorSeparator;
 }
 
 void TVzPanel::SetMyColorSeparator(TColor value) {
@@ -112,17 +112,16 @@ void TVzPanel::SetMyHeaderHeight(int value) {
 }
 
 void TVzPanel::SetDark(bool dark) {
-    if (dark != FDark) {
-        FDark = dark;
-        Invalidate();
-    }
+    TCustomControl::SetDark(dark);
+    if (dark)
+        SetColor(DarkFaceColor);
 }
 
 void TVzPanel::Paint() {
     TCanvas& canvas = Canvas();
     TVzPanelPaintState s;
     s.Theme = FMyTheme;
-    s.Dark = FDark;
+    s.Dark = Dark();
     s.Enabled = Enabled();
     s.Width = Width();
     s.Height = Height();

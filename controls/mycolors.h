@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+// The face and text colours of the dark variant.
+constexpr TColor DarkFaceColor = 0x222222;
+constexpr TColor DarkTextColor = 0xDDDDDD;
+
 // Hue, luminance and saturation, each 0..240.
 struct THls {
     int H = 0;

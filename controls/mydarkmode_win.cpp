@@ -7,30 +7,25 @@
 #include "platform/optionalapi.h"
 #include "util/mytool_forms.h"
 
-namespace {
-
-constexpr TColor DarkFace = 0x222222;
-constexpr TColor DarkText = 0xDDDDDD;
-
-} // namespace
-
 void ApplyDarkMode(TForm& form) {
     if (!IsDarkMode())
         return;
-    form.SetColor(DarkFace);
-    form.Font().SetColor(DarkText);
+    form.SetColor(DarkFaceColor);
+    form.Font().SetColor(DarkTextColor);
     ApplyFormSkins(&form, false);
     UseDarkWindowColors(form.Handle());
-    // The classes of the component library that have a dark look, first match first; the others
-    // of the list join here as they are built.
+    // The component library's controls take their dark look through their dark flag; of the
+    // class library's own controls, labels get the dark colours.
     for (TComponent* c : form.Components()) {
-        if (auto* panel = dynamic_cast<TVzPanel*>(c)) {
-            panel->SetDark(true);
-            panel->SetColor(DarkFace);
-        } else if (auto* label = dynamic_cast<TLabel*>(c)) {
-            if (label->Font().Color() == clDefault)
-                label->Font().SetColor(DarkText);
-            label->SetColor(DarkFace);
+        auto* control = dynamic_cast<TControl*>(c);
+        if (!control)
+            continue;
+        if (control->ClassName() == "TLabel") {
+            if (control->Font().Color() == clDefault)
+                control->Font().SetColor(DarkTextColor);
+            control->SetColor(DarkFaceColor);
+        } else {
+            control->SetDark(true);
         }
     }
 }

@@ -90,6 +90,11 @@ public:
     TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
     // Asks for a repaint of the control's area.
     virtual void Invalidate();
+    // The dark flag: a control of the component library paints in its dark colours while it is
+    // on, and its override takes the rest of its dark look (such as its colour) when the form's
+    // dark variant switches it on. The plain controls of the class library only keep the flag.
+    bool Dark() const { return FDark; }
+    virtual void SetDark(bool dark);
     // The mouse is over the control (between MouseEnter and MouseLeave).
     bool MouseInControl() const { return FMouseInControl; }
 
@@ -123,6 +128,7 @@ protected:
     bool FParentColor = false;
     bool FParentFont = true;
     bool FEnabled = true;
+    bool FDark = false;
     bool FMouseInControl = false;
     int FHelpContext = 0;
 

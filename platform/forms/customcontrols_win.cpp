@@ -160,6 +160,13 @@ void TControl::Invalidate() {
     }
 }
 
+void TControl::SetDark(bool dark) {
+    if (dark == FDark)
+        return;
+    FDark = dark;
+    Invalidate();
+}
+
 void TControl::RequestAlign() {
     if (FParent && !FParent->FAligning)
         FParent->AlignControls();

@@ -1,9 +1,14 @@
 #include "controls/VzPanel.h"
+#include "controls/componentseams.h"
 #include "controls/mycolors.h"
 #include "controls/mydarkmode.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/customcontrols.h"
 #include "platform/forms/imglist.h"
+#include "platform/forms/stdctrls.h"
 #include "tests/unit/platform/app_env_win.h"
+#include "util/mytool_forms.h"
+#include "util/mytool_seams.h"
 
 #include <gtest/gtest.h>
 
@@ -95,15 +100,32 @@ TEST_F(ColorsWin, TreeHeaderCell) {
     EXPECT_EQ(At(60, 10), ColorToRGB(c.Fill));
 }
 
+// A control of the component library that has a dark look of its own.
+class TDarkAwareControl : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    void SetDark(bool dark) override {
+        TCustomControl::SetDark(dark);
+        ++Switched;
+    }
+    int Switched = 0;
+};
+
 TEST(DarkMode, SwitchesOffChangeNothing) {
     EnsureTestApplication();
     auto* form = CreateForm<TTestForm>(nullptr);
     auto* panel = new TVzPanel(form);
     panel->SetParent(form);
+    auto* label = new TLabel(form);
+    label->SetParent(form);
+    auto* own = new TDarkAwareControl(form);
+    own->SetParent(form);
     ApplyDarkMode(*form);
     SetDarkWindowTheme(*panel);
     EXPECT_EQ(form->Color(), clDefault);
     EXPECT_FALSE(panel->Dark());
+    EXPECT_EQ(own->Switched, 0);
+    EXPECT_EQ(label->Color(), clDefault);
 
     DarkModeAllForms = true;
     ApplyDarkMode(*form);
@@ -112,10 +134,31 @@ TEST(DarkMode, SwitchesOffChangeNothing) {
     EXPECT_EQ(form->Font().Color(), 0xDDDDDD);
     EXPECT_TRUE(panel->Dark());
     EXPECT_EQ(panel->Color(), 0x222222);
+    EXPECT_TRUE(own->Dark()); // every library control through its dark flag
+    EXPECT_EQ(own->Switched, 1);
+    EXPECT_FALSE(label->Dark()); // the plain label takes the colours only
+    EXPECT_EQ(label->Font().Color(), 0xDDDDDD);
+    EXPECT_EQ(label->Color(), 0x222222);
     EXPECT_EQ(MainFormDpi(), Screen->PixelsPerInch());
     EXPECT_EQ(ScaleByMainFormDpi(10), 10 * Screen->PixelsPerInch() / 96);
     UseDarkWindowColors(form->Handle());
     Free(form);
+}
+
+TEST(DarkMode, ShownFormsTurnDarkThroughTheInstalledSeams) {
+    EnsureTestApplication();
+    InstallComponentSeams();
+    EXPECT_TRUE(UtilitySeams().MessageDialog);
+    EXPECT_TRUE(UtilitySeams().ChoiceDialogTopmost);
+    auto* form = CreateForm<TTestForm>(nullptr);
+    ShowFormCommon(form, false);
+    EXPECT_EQ(form->Color(), clDefault); // both switches off
+    DarkModeAllForms = true;
+    ShowFormCommon(form, false);
+    DarkModeAllForms = false;
+    EXPECT_EQ(form->Color(), 0x222222);
+    Free(form);
+    UtilitySeams() = TUtilitySeams{};
 }
 
 TEST(DarkMode, WrapInThemedPanel) {

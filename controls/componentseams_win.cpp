@@ -1,0 +1,19 @@
+#include "controls/componentseams.h"
+
+#include "controls/myTaskDialog.h"
+#include "controls/mydarkmode.h"
+#include "util/mytool_seams.h"
+
+void InstallComponentSeams() {
+    TUtilitySeams& seams = UtilitySeams();
+    seams.MessageDialog = [](const std::string& title, const std::string& text) {
+        MessageDialog(title, text);
+    };
+    seams.ChoiceDialogTopmost = [](const std::string& title, const std::string& text,
+                                   const std::vector<std::string>& buttons) {
+        return ChoiceDialogTopmost(title, text, buttons);
+    };
+    seams.IsDarkMode = [] { return IsDarkMode(); };
+    seams.DarkModeAllForms = [] { return DarkModeAllForms; };
+    seams.ApplyDarkMode = [](TForm& form) { ApplyDarkMode(form); };
+}
