@@ -32,8 +32,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetProperty(const std::string& name, const TFormValue& value) {
-    // Pixel values of form files are at 96 pixels per inch.
-    const auto scaled = [&] { return MulDiv(value.AsInt(), Screen->PixelsPerInch(), 96); };
+    // Pixel values of form files are at 96 pixels per inch; the class library scales them to the
+    // screen rounding to the nearest pixel, as its own form scaling does.
+    const auto scaled = [&] {
+        return Screen ? MulDiv(value.AsInt(), Screen->PixelsPerInch(), 96) : value.AsInt();
+    };
     if (name == "Left")
         SetLeft(scaled());
     else if (name == "Top")
