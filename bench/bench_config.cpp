@@ -2,6 +2,7 @@
 // reading, unpacking, unique node paths, image indexes and sorting; building and writing the
 // document. The 1 000-entry runs show that loading grows linearly with the entries.
 #include "app/applist.h"
+#include "bench/bench_config_text.h"
 #include "app/myglobal.h"
 #include "platform/xml/NativeXml.h"
 #include "tests/unit/app/memory_system.h"
@@ -19,7 +20,7 @@ void FillList(TAppList& list, int count) {
     std::string icon(760, '\0');
     for (size_t i = 0; i < icon.size(); ++i)
         icon[i] = static_cast<char>(i * 37 + 11);
-    for (int f = 0; f < 50; ++f) {
+    for (int f = 0; f < BenchConfigFolders; ++f) {
         TAppListItem* folder = list.AddItem();
         folder->SetNodePath("\\Folder " + std::to_string(f));
         folder->isfolder = true;
@@ -37,33 +38,16 @@ void FillList(TAppList& list, int count) {
     }
 }
 
-const std::string& ConfigText(int count) {
-    static std::string texts[2];
-    std::string& text = texts[count == 10000];
-    if (text.empty()) {
-        MyGlobalStartup();
-        TMemorySystem system;
-        TAppList list;
-        list.SetSystem(&system);
-        FillList(list, count);
-        TNativeXml doc;
-        BuildConfigDocument(list, doc);
-        doc.SetXmlFormat(TXmlFormat::Readable);
-        text = doc.WriteToString();
-    }
-    return text;
-}
-
 void ConfigLoad(benchmark::State& state, int count) {
     TMemorySystem system;
-    system.Text = ConfigText(count);
+    system.Text = BenchConfigText(count);
     TKeptIcons icons;
     for (auto _ : state) {
         TAppList list;
         list.SetSystem(&system);
         list.SetIconSource(&icons);
         list.LoadConfig();
-        if (list.Items().size() != static_cast<size_t>(count + 50))
+        if (list.Items().size() != static_cast<size_t>(count + BenchConfigFolders))
             state.SkipWithError("entries lost");
         benchmark::DoNotOptimize(list.Items().data());
     }
@@ -119,3 +103,20 @@ const bool Registered = [] {
 }();
 
 } // namespace
+
+const std::string& BenchConfigText(int count) {
+    static std::string texts[2];
+    std::string& text = texts[count == 10000];
+    if (text.empty()) {
+        MyGlobalStartup();
+        TMemorySystem system;
+        TAppList list;
+        list.SetSystem(&system);
+        FillList(list, count);
+        TNativeXml doc;
+        BuildConfigDocument(list, doc);
+        doc.SetXmlFormat(TXmlFormat::Readable);
+        text = doc.WriteToString();
+    }
+    return text;
+}
