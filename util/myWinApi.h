@@ -27,7 +27,7 @@ private:
     TMyCriticalSection& FLock;
 };
 
-// The process-wide file lock, created by UtilityStartup and freed by UtilityShutdown. It guards
-// whole-file reads, locked writes, deletions, copies, the backup rotation and the unique-id
-// counter.
+// The process-wide file lock, created by UtilityStartup (or by its first use before it) and kept
+// until the process ends, so that no unit's shut-down can outlive it. It guards whole-file
+// reads, locked writes, deletions, copies, the backup rotation and the unique-id counter.
 TMyCriticalSection& FileLock();
