@@ -3,6 +3,7 @@
 // read whole from being replaced by an automatic save.
 #include "app/applist.h"
 #include "app/myglobal.h"
+#include "platform/text.h"
 #include "platform/xml/NativeXml.h"
 #include "tests/unit/app/fake_system.h"
 #include "tests/unit/util/test_tempdir.h"
@@ -515,6 +516,46 @@ TEST_F(Config, ByteOrderMarkAndTheShortFormsAreRead) {
     ASSERT_TRUE(List.LoadConfig());
     EXPECT_EQ(List.ConfigLoadState(), TConfigLoad::Whole);
     EXPECT_EQ(Nodes(), std::vector<std::string>{"\\A"});
+}
+
+// A file saved by an editor in UTF-16 (either byte order) or UTF-32 with its byte-order mark.
+TEST_F(Config, FilesInTheUnicodeFormsOfAnEditorAreRead) {
+    const std::string node = "\\Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80";
+    const std::u16string units =
+        Utf8ToUtf16(ConfigWith(Item("      <node>" + node + "</node>\r\n")));
+    const auto encoded = [&](const std::string& bom, int unitBytes, bool bigEndian) {
+        std::string bytes = bom;
+        const auto put = [&](char32_t value) {
+            for (int i = 0; i < unitBytes; ++i) {
+                const int shift = 8 * (bigEndian ? unitBytes - 1 - i : i);
+                bytes += static_cast<char>((value >> shift) & 0xFF);
+            }
+        };
+        for (size_t i = 0; i < units.size(); ++i) {
+            char32_t c = units[i];
+            if (unitBytes == 4 && c >= 0xD800 && c < 0xDC00 && i + 1 < units.size())
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+            put(c);
+        }
+        return bytes;
+    };
+    const struct {
+        const char* Form;
+        std::string Bytes;
+    } files[] = {
+        {"UTF-16 LE", encoded("\xFF\xFE", 2, false)},
+        {"UTF-16 BE", encoded("\xFE\xFF", 2, true)},
+        {"UTF-32 LE", encoded(std::string("\xFF\xFE\0\0", 4), 4, false)},
+    };
+    for (const auto& f : files) {
+        WriteConfig(f.Bytes);
+        TAppList list;
+        list.SetSystem(&System);
+        ASSERT_TRUE(list.LoadConfig()) << f.Form;
+        EXPECT_EQ(list.ConfigLoadState(), TConfigLoad::Whole) << f.Form;
+        ASSERT_EQ(list.Items().size(), 1u) << f.Form;
+        EXPECT_EQ(list.Items()[0]->node, node) << f.Form;
+    }
 }
 
 // ---- the node-path index ----

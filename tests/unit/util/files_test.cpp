@@ -161,6 +161,7 @@ TEST_F(FileRoutines, CopyReplacesTheDestinationAndKeepsTheModificationTime) {
     const std::string dest = Put("dst.txt", "old and longer");
     EXPECT_TRUE(CopyFileLocked(source, dest));
     EXPECT_EQ(FileToString(dest), "content");
+    EXPECT_EQ(Temp.Names(), (std::vector<std::string>{"dst.txt", "src.txt"})); // no copy left aside
     system_clock::time_point age{};
     ASSERT_TRUE(GetFileAgeIfExists(dest, age));
     EXPECT_LT(std::chrono::abs(age - then), std::chrono::seconds(2));
