@@ -8,8 +8,11 @@
 #include <ctime>
 
 namespace startup_os {
+bool DeveloperMarkerTrusted(const std::string& file) {
+    return MyFileExists(file);
+}
 bool DeveloperMarkersTrusted() {
-    return MyFileExists(DeveloperMarkerExe) && MyFileExists(DeveloperMarkerIni);
+    return DeveloperMarkerTrusted(DeveloperMarkerExe) && DeveloperMarkerTrusted(DeveloperMarkerIni);
 }
 void InitComForThread() {}
 void DoneComForThread() {}

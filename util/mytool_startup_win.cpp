@@ -29,10 +29,23 @@ bool FileOwnerIsTrusted(const std::string& file, bool& known) {
         return false;
     }
     known = true;
-    bool trusted = IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
-                   IsWellKnownSid(owner, WinLocalSystemSid);
+    const bool trusted = startup_os::DeveloperMarkerOwnerTrusted(owner);
+    LocalFree(sd);
+    return trusted;
+}
+
+} // namespace
+
+namespace startup_os {
+
+bool DeveloperMarkerOwnerTrusted(const void* ownerSid) {
+    const auto owner = const_cast<PSID>(ownerSid);
+    if (IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
+        IsWellKnownSid(owner, WinLocalSystemSid))
+        return true;
+    bool trusted = false;
     HANDLE token = nullptr;
-    if (!trusted && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         DWORD size = 0;
         GetTokenInformation(token, TokenUser, nullptr, 0, &size);
         std::string buffer(size, '\0');
@@ -40,11 +53,10 @@ bool FileOwnerIsTrusted(const std::string& file, bool& known) {
             trusted = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
         CloseHandle(token);
     }
-    LocalFree(sd);
     return trusted;
 }
 
-bool MarkerTrusted(const std::string& file) {
+bool DeveloperMarkerTrusted(const std::string& file) {
     if (!MyFileExists(file))
         return false;
     bool known = false;
@@ -53,12 +65,8 @@ bool MarkerTrusted(const std::string& file) {
     return trusted || !known;
 }
 
-} // namespace
-
-namespace startup_os {
-
 bool DeveloperMarkersTrusted() {
-    return MarkerTrusted(DeveloperMarkerExe) && MarkerTrusted(DeveloperMarkerIni);
+    return DeveloperMarkerTrusted(DeveloperMarkerExe) && DeveloperMarkerTrusted(DeveloperMarkerIni);
 }
 
 void InitComForThread() {
