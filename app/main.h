@@ -1,8 +1,10 @@
-// The main form: never seen; it owns the tray icon, the tray menu, the drive-watch timer and
-// the application list.
+// The main form: never seen; it owns the tray icon, the tray menu, the drive-watch timer, the
+// global Quick Start hot key and the application list.
 #pragma once
 #include "app/applist.h"
 #include "app/drivewatch.h"
+#include "app/main_captions.h"
+#include "controls/VzSystemHotkey.h"
 #include "platform/forms/extctrls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/imglist.h"
@@ -23,8 +25,10 @@ public:
     TTrayIcon* TrayIcon1 = nullptr;
     TPopupMenu* mnuStart = nullptr;
     TMenuItem* LabelDriftpad = nullptr;
+    TMenuItem* mnuQuickStart = nullptr;
     TMenuItem* mnuDEBUG = nullptr;
     TImageList* ImageList16 = nullptr;
+    TVzSystemHotKey* VzHotKeyPrograms1 = nullptr;
 
     TAppList* AppList() const { return FAppList.get(); }
     bool ActivatedOnce() const { return FActivatedOnce; }
@@ -39,12 +43,20 @@ public:
     void FormActivate(TObject* Sender);
     void FormDestroy(TObject* Sender);
     void Timer1Timer(TObject* Sender);
+    void mnuQuickStartClick(TObject* Sender);
     void WMHideMain(TMessage& Message);
+
+    // The list's configuration calls with the hot key in step: loading gives the component the
+    // stored key and captions the menu item; saving stores the component's key.
+    bool LoadConfig();
+    bool SaveConfig(TConfigSave mode);
 
     void UpdateTrayIcon();
     void ScaleImageLists();
     void BuildAppTree();
     void UpdateExitItems();
+    // Shows the Quick Start window in front, remembering the window that was in front before.
+    void ShowQuickStart();
 
 private:
     std::unique_ptr<TAppList> FAppList;

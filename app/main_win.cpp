@@ -36,6 +36,7 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
     BindHandler("FormActivate", TNotifyEvent([this](TObject* s) { FormActivate(s); }));
     BindHandler("FormDestroy", TNotifyEvent([this](TObject* s) { FormDestroy(s); }));
     BindHandler("Timer1Timer", TNotifyEvent([this](TObject* s) { Timer1Timer(s); }));
+    BindHandler("mnuQuickStartClick", TNotifyEvent([this](TObject* s) { mnuQuickStartClick(s); }));
     SetMessageHandler(WM_HIDEMAIN, [this](TMessage& m) { WMHideMain(m); });
 }
 
@@ -45,9 +46,12 @@ void TfrmMain::Loaded() {
     TrayIcon1 = dynamic_cast<TTrayIcon*>(FindComponent("TrayIcon1"));
     mnuStart = dynamic_cast<TPopupMenu*>(FindComponent("mnuStart"));
     LabelDriftpad = dynamic_cast<TMenuItem*>(FindComponent("LabelDriftpad"));
+    mnuQuickStart = dynamic_cast<TMenuItem*>(FindComponent("mnuQuickStart"));
     mnuDEBUG = dynamic_cast<TMenuItem*>(FindComponent("mnuDEBUG"));
     ImageList16 = dynamic_cast<TImageList*>(FindComponent("ImageList16"));
-    if (!Timer1 || !TrayIcon1 || !mnuStart || !LabelDriftpad || !mnuDEBUG || !ImageList16)
+    VzHotKeyPrograms1 = dynamic_cast<TVzSystemHotKey*>(FindComponent("VzHotKeyPrograms1"));
+    if (!Timer1 || !TrayIcon1 || !mnuStart || !LabelDriftpad || !mnuQuickStart || !mnuDEBUG ||
+        !ImageList16 || !VzHotKeyPrograms1)
         throw EFormError("TfrmMain: the form file lacks a component the form needs");
 }
 
@@ -79,7 +83,7 @@ void TfrmMain::FormShow(TObject*) {
     SetBounds(Screen->DesktopWidth() + 10, Screen->DesktopHeight() + 10, Width(), Height());
     ScaleImageLists();
     TrayIcon1->SetVisible(true);
-    FAppList->LoadConfig();
+    LoadConfig();
     // A file that exists, even one this run could not read, was made by an earlier start.
     if (FAppList->ConfigLoadState() != TConfigLoad::NoFile)
         FFirstStart = false;
@@ -114,7 +118,7 @@ void TfrmMain::FormActivate(TObject*) {
                              "This is the first start of Driftpad.\r\n\r\nYou can add "
                              "applications via the tray icon and/or call the Quick Start "
                              "feature to quickly start applications.");
-        if (!FAppList->SaveConfig(TConfigSave::Automatic))
+        if (!SaveConfig(TConfigSave::Automatic))
             ShowInfoTopmost("Could not save configuration file:\r\n" +
                             TAppList::GetConfigFileName());
     }
@@ -129,6 +133,28 @@ void TfrmMain::Timer1Timer(TObject*) {
     // The third tick in a row without the program file: the drive is gone.
     if (FDriveWatch.Tick(MyFileExists(ProgramFilePath())))
         TerminateSelf();
+}
+
+void TfrmMain::mnuQuickStartClick(TObject*) {
+    ShowQuickStart();
+}
+
+bool TfrmMain::LoadConfig() {
+    // A load that reads no header leaves the key as it is.
+    FAppList->QuickStartHotkey = VzHotKeyPrograms1->Key();
+    const bool loaded = FAppList->LoadConfig();
+    // Setting the key registers it with Windows; a key that another program holds stays
+    // unregistered, and the menu then shows no key text.
+    VzHotKeyPrograms1->SetKey(static_cast<TShortCut>(FAppList->QuickStartHotkey));
+    mnuQuickStart->Caption = "Quick Start...";
+    if (VzHotKeyPrograms1->Registered())
+        mnuQuickStart->Caption += ShortCutToMenuText(VzHotKeyPrograms1->Key());
+    return loaded;
+}
+
+bool TfrmMain::SaveConfig(TConfigSave mode) {
+    FAppList->QuickStartHotkey = VzHotKeyPrograms1->Key();
+    return FAppList->SaveConfig(mode);
 }
 
 void TfrmMain::FormDestroy(TObject*) {
@@ -148,3 +174,13 @@ void TfrmMain::ScaleImageLists() {
 void TfrmMain::BuildAppTree() {}
 
 void TfrmMain::UpdateExitItems() {}
+
+void TfrmMain::ShowQuickStart() {
+    if (!FActivatedOnce || !frmQuickStart || !MyFileExists(ProgramFilePath()))
+        return;
+    const HWND foreground = GetForegroundWindow();
+    if (foreground != Handle() && foreground != frmQuickStart->Handle())
+        PrevForegroundWindow = foreground;
+    frmQuickStart->Show();
+    SetForegroundWindow(frmQuickStart->Handle());
+}

@@ -22,6 +22,38 @@ inline bool WaitUntil(const std::function<bool()>& done, uint32_t timeoutMs) {
     return true;
 }
 
+// A top-level window of the process with this class and/or title, hidden ones too, now.
+inline std::optional<WindowInfo> FindTopWindow(uint32_t pid, std::string_view cls,
+                                               std::string_view title) {
+    return WaitForWindow(pid, cls, title, 0, false);
+}
+
+// No part of the rectangle lies on the virtual screen.
+inline bool OffScreen(const RECT& r) {
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT overlap;
+    return !IntersectRect(&overlap, &r, &screen);
+}
+
+// Waits until a started copy of Driftpad is done with its start-up: the main form has been
+// shown (moved off the screen) and hidden again after its activation, and the program waits for
+// input. The show handler moves the form away before its window appears, so the wait can also
+// end while that handler still loads the configuration: a test that needs a step of the load
+// waits for that step's own sign (a saved file, a hot key taken).
+inline void WaitStarted(const Process& p) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto main = FindTopWindow(p.Id(), "TfrmMain", "");
+            return main && !main->visible && OffScreen(main->rect);
+        },
+        kStartTimeoutMs))
+        << "the main form did not come up hidden";
+    ASSERT_TRUE(p.Running());
+    p.WaitInputIdle(5000);
+}
+
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -54,38 +54,12 @@ bool MakeFolder(const std::string& path) {
            GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-std::optional<WindowInfo> FindTopWindow(uint32_t pid, std::string_view cls,
-                                        std::string_view title) {
-    return WaitForWindow(pid, cls, title, 0, false);
-}
-
 // Starts a copy of Driftpad whose launched programs log to kLog, and waits until it is done
 // with its start-up: the main form hidden and the program waiting for input.
 Process StartDriftpad(const std::string& exe) {
     Process p({.exe = exe, .env = {{"DRIFTPAD_PROBE_LOG", kLog}}});
     EXPECT_TRUE(p.Started()) << exe;
     return p;
-}
-
-bool OffScreen(const RECT& r) {
-    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    RECT overlap;
-    return !IntersectRect(&overlap, &r, &screen);
-}
-
-// The main form has been shown (moved off the screen) and hidden again after its activation.
-void WaitStarted(const Process& p) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto main = FindTopWindow(p.Id(), "TfrmMain", "");
-            return main && !main->visible && OffScreen(main->rect);
-        },
-        kStartTimeoutMs))
-        << "the main form did not come up hidden";
-    ASSERT_TRUE(p.Running());
-    p.WaitInputIdle(5000);
 }
 
 std::vector<ProbeRecord> WaitForProbes(size_t count) {

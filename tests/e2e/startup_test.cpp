@@ -18,11 +18,6 @@ std::string ConfigBeside(const std::string& exe) {
     return exe.substr(0, exe.size() - 4) + ".xml";
 }
 
-std::optional<WindowInfo> FindTopWindow(uint32_t pid, std::string_view cls,
-                                        std::string_view title) {
-    return WaitForWindow(pid, cls, title, 0, false);
-}
-
 bool IsTopmost(HWND hwnd) {
     return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
@@ -36,14 +31,6 @@ void CloseWelcome(const Process& p) {
     ASSERT_TRUE(WaitUntil(
         [&] { return !IsWindow(welcome->hwnd) || !IsWindowVisible(welcome->hwnd); }, 5000))
         << "the Welcome window did not close";
-}
-
-bool OffScreen(const RECT& r) {
-    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    RECT overlap;
-    return !IntersectRect(&overlap, &r, &screen);
 }
 
 // Every top-level window of the process, for failure messages.

@@ -4,6 +4,7 @@
 
 #include "platform/forms/forms.h"
 #include "platform/forms/streaming.h"
+#include "tests/helpers/keyboard_win.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +16,6 @@ namespace {
 // Combinations that nothing else on a test machine uses.
 constexpr TShortCut KeyA = scCtrl | scAlt | scShift | VK_F9;
 constexpr TShortCut KeyB = scCtrl | scAlt | VK_F10;
-
-// Presses and releases a combination as the keyboard would.
-void Press(TShortCut key) {
-    std::vector<INPUT> inputs;
-    const auto add = [&](WORD vk, bool up) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(in);
-    };
-    std::vector<WORD> modifiers;
-    if (key & scCtrl)
-        modifiers.push_back(VK_CONTROL);
-    if (key & scAlt)
-        modifiers.push_back(VK_MENU);
-    if (key & scShift)
-        modifiers.push_back(VK_SHIFT);
-    for (WORD m : modifiers)
-        add(m, false);
-    add(static_cast<WORD>(key & 0xFF), false);
-    add(static_cast<WORD>(key & 0xFF), true);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-        add(*it, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 
 // Handles messages for a while, or until done says so.
 void PumpFor(int ms, const std::function<bool()>& done = {}) {
@@ -100,7 +75,7 @@ protected:
     int PressAndCount(TShortCut key, int presses = 1) {
         Fired = 0;
         for (int i = 0; i < presses; ++i)
-            Press(key);
+            PressShortCut(key);
         PumpFor(500, [&] { return Fired >= presses; });
         PumpFor(50);
         return Fired;
@@ -223,7 +198,7 @@ TEST_F(SystemHotKey, ReadFromAFormFile) {
     EXPECT_TRUE(fromFile->Enabled());
     EXPECT_EQ(fromFile->Key(), KeyB);
     EXPECT_TRUE(fromFile->Registered());
-    Press(KeyB);
+    PressShortCut(KeyB);
     PumpFor(500, [&] { return pressed > 0; });
     EXPECT_EQ(pressed, 1);
 }
