@@ -508,15 +508,19 @@ bool TWinControl::HandleControlMessage(TMessage& m) {
                 target->DblClick();
         } else {
             target->MouseUp(button, shift, x, y);
-            // A handler may have freed the control: it then is no longer the captured one.
-            const bool inside = x >= 0 && y >= 0 && x < target->Width() && y < target->Height();
-            if (button == TMouseButton::mbLeft && FCaptureControl == target && inside)
-                target->Click();
+            // A handler may have freed the control: it then is no longer the captured one, and
+            // its size is not read.
+            const bool click = button == TMouseButton::mbLeft && FCaptureControl == target &&
+                               x >= 0 && y >= 0 && x < target->Width() && y < target->Height();
+            // The capture ends before the click, so that a click handler that throws or opens a
+            // modal window does not leave this window holding the mouse.
             if (!(m.WParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
                 FCaptureControl = nullptr;
                 if (GetCapture() == FHandle)
                     ReleaseCapture();
             }
+            if (click)
+                target->Click();
         }
         return false;
     }

@@ -8,7 +8,9 @@
 // keep it ticking.
 class TTimer : public TComponent {
 public:
-    explicit TTimer(TComponent* AOwner) : TComponent(AOwner) {}
+    // Starts with its defaults at once (a tick without a handler does nothing), so a timer made
+    // in code ticks as soon as it has a handler; a form file's timer starts once it is loaded.
+    explicit TTimer(TComponent* AOwner);
     ~TTimer() override;
     std::string ClassName() const override { return "TTimer"; }
 

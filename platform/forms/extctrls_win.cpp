@@ -34,6 +34,10 @@ HWND MakeHiddenWindow(const wchar_t* className, WNDPROC proc, HWND parent, void*
 
 // ---- TTimer ----
 
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+    UpdateTimer();
+}
+
 TTimer::~TTimer() {
     FEnabled = false;
     UpdateTimer();
@@ -62,8 +66,12 @@ LRESULT CALLBACK TTimer::TimerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 }
 
 void TTimer::Tick() {
-    if (FEnabled && OnTimer)
-        OnTimer(this);
+    if (FEnabled && OnTimer) {
+        // A handler may free the timer, and with it OnTimer: the copy keeps the handler and
+        // what it holds alive until it returns.
+        const TNotifyEvent handler = OnTimer;
+        handler(this);
+    }
 }
 
 void TTimer::UpdateTimer() {

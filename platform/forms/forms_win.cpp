@@ -245,12 +245,18 @@ void TApplication::Run() {
     if (FMainForm && ShowMainForm)
         FMainForm->Show();
     MSG msg;
+    BOOL got = TRUE;
     while (!FTerminated) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        got = GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0)
             break;
         HandleMessage(msg);
     }
+    // Ended by Terminate from a handler: its quit message is still queued. Left there it would
+    // close the next message box (one shown while the program shuts down) as it opens, and end
+    // the next loop before it starts.
+    if (got > 0)
+        PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     FTerminated = true;
 }
 
