@@ -228,6 +228,7 @@ private:
 
     // Matcher (myregex_matcher.cpp).
     bool Search(std::int64_t offset, bool backward);
+    bool SearchAlternatives(const char16_t* at);
     bool Attempt(const char16_t* at, std::ptrdiff_t first = -1);
     bool MatchHere(const char16_t* from, const char16_t* to);
     bool NegLookbehindFound();
@@ -304,6 +305,18 @@ private:
     // For alternatives that all begin with literals of two or more characters: the pairs of
     // low bytes of their first two characters; empty otherwise.
     std::vector<bool> FFirstPairs;
+    // For alternatives that all begin with literals of three or more characters: how many of
+    // their first characters the search looks at (the shortest literal's length, at most
+    // AltSpan), and per hash of three characters the offsets (bit j for offset j) at which those
+    // three stand within that span of some literal, every letter case of the CI literals
+    // included; empty otherwise.
+    static constexpr std::int32_t AltSpan = 10;
+    static constexpr std::size_t TripleHashSize = 4096;
+    static std::size_t TripleHash(char16_t a, char16_t b, char16_t c) {
+        return ((std::size_t(a) << 6) ^ (std::size_t(b) << 3) ^ c) & (TripleHashSize - 1);
+    }
+    std::int32_t FAltLength = 0;
+    std::vector<std::uint8_t> FAltTriples;
     // Per simple repeat: the literal after it cannot start with a character of its operand.
     std::vector<bool> FRunEndsAtNext;
     // The greedy loops made of branches: for the node where an iteration begins (the loop's

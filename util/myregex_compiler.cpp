@@ -1296,6 +1296,35 @@ void TMyRegex::Finish() {
             FFirstPairs = std::move(pairs);
     }
 
+    // The same alternatives when all their literals have three or more characters: every three
+    // consecutive characters within the first FAltLength of each literal, by their offset.
+    FAltLength = 0;
+    FAltTriples.clear();
+    if (!FFirstPairs.empty()) {
+        std::int32_t span = AltSpan;
+        for (std::ptrdiff_t br = 1; br >= 0 && FProgram[br] == OP_BRANCH; br = NextNode(br)) {
+            const std::ptrdiff_t lit = br + HeadSize;
+            span = std::min(span, ReadInt32(lit + HeadSize));
+        }
+        if (span >= 3) {
+            std::vector<std::uint8_t> triples(TripleHashSize, 0);
+            for (std::ptrdiff_t br = 1; br >= 0 && FProgram[br] == OP_BRANCH; br = NextNode(br)) {
+                const std::ptrdiff_t lit = br + HeadSize;
+                const bool ci = FProgram[lit] == OP_EXACTLYCI;
+                const char16_t* text = &FProgram[lit + HeadSize + 2];
+                for (std::int32_t j = 0; j + 3 <= span; ++j) {
+                    const char16_t a = text[j], b = text[j + 1], c = text[j + 2];
+                    for (const char16_t x : {a, ci ? RegexOtherCase(a) : a})
+                        for (const char16_t y : {b, ci ? RegexOtherCase(b) : b})
+                            for (const char16_t z : {c, ci ? RegexOtherCase(c) : c})
+                                triples[TripleHash(x, y, z)] |= std::uint8_t(1u << j);
+                }
+            }
+            FAltLength = span;
+            FAltTriples = std::move(triples);
+        }
+    }
+
     // Anchoring, the must-literal and the literal prefix need one top-level alternative.
     FAnchored = false;
     FMustLiteral.clear();

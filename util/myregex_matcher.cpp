@@ -5,6 +5,7 @@
 #include "util/myregex.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "util/myregex_chars.h"
@@ -125,6 +126,8 @@ bool TMyRegex::Search(std::int64_t offset, bool backward) {
                 return true;
         return false;
     }
+    if (!FAltTriples.empty())
+        return SearchAlternatives(at);
     const bool leadBound = FLeadNode >= 0 && FProgram[std::size_t(FLeadNode)] == OP_BOUND;
     const std::ptrdiff_t afterBound = leadBound ? NextNode(FLeadNode) : -1;
     // A leading run that must be followed by a literal its characters cannot start: the
@@ -200,6 +203,34 @@ bool TMyRegex::Search(std::int64_t offset, bool backward) {
     }
 }
 
+// The forward scan for alternatives that all begin with literals of at least FAltLength (m)
+// characters. A match that starts at s has, at s + j, the three characters at offset j of its
+// literal, for every j up to m - 3. So only every (m - 2)th place p is looked at, and it rules
+// on the m - 2 starts p - j: an attempt is made only where the three characters at p stand at
+// offset j of some literal and those at p - j at the start of some literal. Starts with fewer
+// than m characters after them cannot match.
+bool TMyRegex::SearchAlternatives(const char16_t* at) {
+    const std::ptrdiff_t m = FAltLength, step = m - 2;
+    if (FInputEnd - at < m)
+        return false;
+    const std::uint8_t* triples = FAltTriples.data();
+    auto offsets = [triples](const char16_t* p) {
+        return unsigned(triples[TripleHash(p[0], p[1], p[2])]);
+    };
+    const char16_t* last = FInputEnd - 3; // the last place with three characters
+    for (const char16_t* p = at + (m - 3);; p += step) {
+        // The highest offset first: the starts in their order.
+        for (unsigned found = offsets(p); found != 0;) {
+            const int j = std::bit_width(found) - 1;
+            found &= ~(1u << j);
+            if ((offsets(p - j) & 1) && Attempt(p - j))
+                return true;
+        }
+        if (last - p < step)
+            return false;
+    }
+}
+
 // The next place from from on where the literal prefix stands, nullptr when none
 // (Boyer-Moore-Horspool on the low byte of each unit).
 const char16_t* TMyRegex::FindPrefix(const char16_t* from) const {
@@ -229,16 +260,6 @@ const char16_t* TMyRegex::FindPrefix(const char16_t* from) const {
 // Whether the node can start a match at the input position, judged by its first character.
 bool TMyRegex::MayStartHere(std::ptrdiff_t node) const {
     const char16_t op = FProgram[std::size_t(node)];
-    if (op == OP_EXACTLY) {
-        const std::ptrdiff_t len = ReadInt32(node + HeadSize);
-        const char16_t* lit = FProgram.data() + node + HeadSize + 2;
-        if (FInputEnd - FInput < len)
-            return false;
-        for (std::ptrdiff_t i = 0; i < len; ++i)
-            if (FInput[i] != lit[i])
-                return false;
-        return true;
-    }
     if (op == OP_ANYOF || op == OP_ANYBUT || op == OP_ANYOFCI || op == OP_ANYBUTCI) {
         if (FInput >= FInputEnd)
             return false;
@@ -654,10 +675,25 @@ bool TMyRegex::MatchPrim(std::ptrdiff_t node) {
                 FBackStack.push_back({FLoopLinks[std::size_t(scan)], FLevel, FInput});
             const char16_t* save = FInput;
             for (std::ptrdiff_t br = scan; br >= 0 && prog[br] == OP_BRANCH; br = NextNode(br)) {
-                if (!MayStartHere(br + HeadSize))
-                    continue;
-                if (MatchPrim(br + HeadSize))
+                const std::ptrdiff_t first = br + HeadSize;
+                if (prog[first] == OP_EXACTLY) {
+                    // A leading literal is compared here, once; the alternative goes on after
+                    // it.
+                    const std::ptrdiff_t len = ReadInt32(first + HeadSize);
+                    const char16_t* lit = prog + first + HeadSize + 2;
+                    if (FInputEnd - FInput < len)
+                        continue;
+                    std::ptrdiff_t i = 0;
+                    while (i < len && FInput[i] == lit[i])
+                        ++i;
+                    if (i < len)
+                        continue;
+                    FInput += len;
+                    if (MatchPrim(NextNode(first)))
+                        return true;
+                } else if (MayStartHere(first) && MatchPrim(first)) {
                     return true;
+                }
                 FInput = save;
             }
             return false;

@@ -381,4 +381,48 @@ TEST(RegexDifferential, AgreesWithPcre2OnGeneratedCases) {
     EXPECT_GE(stats.Compared, Wanted);
 }
 
+// Alternations of plain literals, which the search scans for with its own aids (pairs and
+// triples of leading characters); short and long literals, on subjects made of the same few
+// characters so that near misses are frequent.
+TEST(RegexDifferential, AgreesWithPcre2OnLiteralAlternations) {
+    TRng rng(20240612u);
+    static const std::u16string alphabet = u"abA\u03BB";
+    TStats stats;
+    int failures = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string pattern;
+        const int alternatives = 2 + Pick(rng, 4);
+        for (int a = 0; a < alternatives; ++a) {
+            if (a > 0)
+                pattern += u'|';
+            const int length = 1 + Pick(rng, Chance(rng, 20) ? 14 : 6);
+            for (int k = 0; k < length; ++k)
+                pattern += alphabet[std::size_t(Pick(rng, int(alphabet.size())))];
+        }
+        std::vector<std::u16string> subjects;
+        for (int k = 0; k < 8; ++k) {
+            std::u16string subject;
+            const int n = Pick(rng, 40);
+            while (int(subject.size()) < n) {
+                // Pieces of the expression's literals, and characters between them.
+                if (Chance(rng, 40)) {
+                    const std::size_t from = std::size_t(Pick(rng, int(pattern.size())));
+                    subject += pattern.substr(from, std::size_t(1 + Pick(rng, 8)));
+                } else {
+                    subject += (alphabet + u" ")[std::size_t(Pick(rng, int(alphabet.size()) + 1))];
+                }
+            }
+            for (char16_t& c : subject)
+                if (c == u'|')
+                    c = u' ';
+            subjects.push_back(subject);
+        }
+        RunPattern(pattern, subjects, 0, true, stats, failures);
+    }
+    std::printf("literal alternations: compared %ld (with a match %ld)\n", stats.Compared,
+                stats.Matches);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(stats.Compared, stats.Cases);
+}
+
 } // namespace

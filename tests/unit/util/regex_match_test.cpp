@@ -461,8 +461,40 @@ TEST(RegexMatch, SearchAidsDoNotMissMatches) {
         {"a*b", "", "none"},
         {"a*", "", "1:"},
         {"a*bc", "", "none"},
+        // Alternatives that all begin with literals of three or more characters.
+        {"apple|banana|cherry", "a banana, cherry apple", "3:banana 11:cherry 18:apple"},
+        {"bcde|abcd", "abcde bcde", "1:abcd 7:bcde"}, // the leftmost start, whatever the order
+        {"abc|abcdef", "abcdef", "1:abc"},            // at one start, the first alternative
+        {"abcdef|abc", "abcdeabcdef", "1:abc 6:abcdef"},
+        {"abc|bcd|cde", "abcde", "1:abc"},
+        {"bcd|cde", "abcde", "2:bcd"},
+        {"xyz|uvw", "xy", "none"},
+        {"xyz|uvw", "uvw", "1:uvw"},
+        {"xyz|uvw", "aauvw", "3:uvw"},
+        {"xyz|uvw", "uvwxy", "1:uvw"},
+        {"abcdefghijkl|abcdefghijkm", "abcdefghijkabcdefghijkm", "12:abcdefghijkm"},
+        {"abc\\d+|xyz", "abc abc12 xyz", "5:abc12 11:xyz"},
+        // U+0161 has the low byte of "a", which is all that the pair filter reads.
+        {"abc|xyz",
+         "\xC5\xA1"
+         "bc abc",
+         "5:abc"},
+        {"ab|xyz",
+         "\xC5\xA1"
+         "b ab",
+         "4:ab"},
+        {"\xCE\xBB\xCE\xBB\xCE\xBB|\xC3\xBC\xC3\xBCx",
+         "a\xCE\xBB\xCE\xBB\xC3\xBC\xC3\xBCx\xCE\xBB\xCE\xBB\xCE\xBB",
+         "4:\xC3\xBC\xC3\xBCx 7:\xCE\xBB\xCE\xBB\xCE\xBB"},
     };
     Check(cases);
+    // Such alternatives with letter case ignored: every case of the literals counts.
+    TMyRegex r;
+    r.SetIgnoreCase(true);
+    r.SetExpression(u"apple|banana");
+    EXPECT_EQ(Matches(r, "BaNaNa APPLE apPle"), "1:BaNaNa 8:APPLE 14:apPle");
+    r.SetExpression(u"xyz|\u00E4\u00F6\u00FC");
+    EXPECT_EQ(Matches(r, "a\xC3\x84\xC3\xB6\xC3\x9C XyZ"), "2:\xC3\x84\xC3\xB6\xC3\x9C 6:XyZ");
 }
 
 } // namespace
