@@ -1,9 +1,13 @@
 #include "util/myHTMLHelp.h"
 
+#include "platform/forms/canvas.h"
 #include "platform/forms/panels.h"
+#include "platform/gdiscopes.h"
 #include "platform/text.h"
+#include "tests/e2e/png.h"
 #include "tests/unit/platform/app_env_win.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +22,93 @@ std::wstring DosPath(std::string unixPath) {
         if (c == '/')
             c = '\\';
     return Utf8ToWide("Z:" + unixPath);
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The HTML Help windows of this thread: the viewer makes them on the thread that asks.
+std::vector<HWND> ViewerWindows() {
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL {
+            if (ClassOf(window) == L"HH Parent")
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The first window of the class among the window's descendants.
+HWND FindDescendant(HWND window, const wchar_t* className) {
+    struct TSearch {
+        const wchar_t* ClassName;
+        HWND Found = nullptr;
+    } search{className};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(p);
+            if (ClassOf(child) != s->ClassName)
+                return TRUE;
+            s->Found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+std::vector<std::wstring> TopLevelItems(HWND tree) {
+    std::vector<std::wstring> items;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item;
+         item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t text[128] = L"";
+        TVITEMW tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = text;
+        tv.cchTextMax = 128;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+// The window's client area as it is on the screen, as <build>/screenshots/<name>.png. There is
+// no window manager under Xvfb, so the frame and the title bar are not drawn.
+bool SaveClientShot(HWND window, const std::string& name) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    TBitmap shot(w, h);
+    const TWindowDC screen(nullptr);
+    BitBlt(shot.Canvas().Handle(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    const auto pixels = shot.Pixels();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+    }
+    const std::wstring folder = DosPath(HELP_SCREENSHOTS);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::ofstream out((folder + L"\\" + Utf8ToWide(name) + L".png").c_str(), std::ios::binary);
+    out << EncodePng(w, h, rgb);
+    return out.good();
 }
 
 class HelpBridge : public ::testing::Test {
@@ -118,5 +209,40 @@ TEST_F(HelpBridge, TheSystemViewerLoadsAndLetsGo) {
     ShowHelpContext(10);
     EXPECT_NE(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
     FreeHTMLHelp();
+    EXPECT_EQ(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
+}
+
+TEST_F(HelpBridge, TheSystemViewerShowsAContextOfARealHelpFile) {
+    // Two topics, contexts 10 and 20 mapped through the project's [MAP] and [ALIAS] sections.
+    Application->HelpFile = WideToUtf8(DosPath(DRIFTPAD_FIXTURES "/help/Driftpad.chm"));
+
+    // A context the file does not map opens nothing: Wine's viewer closes the window it made.
+    ShowHelpContext(99);
+    EXPECT_TRUE(ViewerWindows().empty());
+
+    ShowHelpContext(10);
+    const std::vector<HWND> viewer = ViewerWindows();
+    ASSERT_EQ(viewer.size(), 1u);
+    const HWND window = viewer.front();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(TextOf(window), L"Driftpad Test Help"); // the file's title
+    const HWND contents = FindDescendant(window, L"SysTreeView32");
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(TopLevelItems(contents), (std::vector<std::wstring>{L"Introduction", L"Hot keys"}));
+    // The topic pane holds the browser control. The tests' Wine has no HTML engine for it
+    // (scripts/wine-env switches mshtml off and there is no Gecko), so the page stays blank.
+    EXPECT_NE(FindDescendant(window, L"Shell Embedding"), nullptr);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    UpdateWindow(window);
+    PumpMessages();
+    EXPECT_TRUE(SaveClientShot(window, "help-viewer"));
+
+    // The next request, through the application's help event, goes to the same window.
+    EXPECT_TRUE(Application->HelpContext(20));
+    EXPECT_EQ(ViewerWindows(), viewer);
+
+    // The viewer's windows are closed and its library is unloaded.
+    FreeHTMLHelp();
+    EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
 }
