@@ -9,7 +9,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/imglist.h"
 #include "platform/text.h"
-#include "tests/e2e/png.h"
+#include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 
 #include <gtest/gtest.h>
@@ -38,21 +38,7 @@ std::string ScreenshotDir() {
 
 // The window's client area on the screen as <build>/screenshots/<name>.png.
 bool SaveWindowShot(HWND window, const std::string& name) {
-    RECT r;
-    GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    TBitmap shot(w, h);
-    const TWindowDC screen(nullptr);
-    BitBlt(shot.Canvas().Handle(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-    const auto pixels = shot.Pixels();
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
-    }
-    const std::string png = EncodePng(w, h, rgb);
+    const std::string png = ClientAreaPng(window);
     CreateDirectoryW(Utf8ToWide(ScreenshotDir()).c_str(), nullptr);
     std::ofstream out(Utf8ToWide(ScreenshotDir() + "\\" + name + ".png").c_str(), std::ios::binary);
     out << png;

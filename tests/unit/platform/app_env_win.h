@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/forms/forms.h"
 
+#include <functional>
+
 inline void EnsureTestApplication() {
     static TApplication application;
     static TScreen screen;
@@ -25,4 +27,16 @@ public:
 inline void PumpMessages() {
     for (int i = 0; i < 3; ++i)
         Application->ProcessMessages();
+}
+
+// Handles messages until done() holds; false when it still does not after ms milliseconds.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Application->ProcessMessages();
+    }
+    return true;
 }

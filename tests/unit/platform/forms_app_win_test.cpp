@@ -65,18 +65,6 @@ bool RunWithDeadline() {
     return !deadlinePassed_;
 }
 
-// Handles messages until done() holds; false when it still does not after ms milliseconds.
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        Application->ProcessMessages();
-    }
-    return true;
-}
-
 // Frees a component as its owner would, at the end of a scope.
 struct TFreeComponent {
     void operator()(TComponent* c) const { Free(c); }

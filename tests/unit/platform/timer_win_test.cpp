@@ -21,18 +21,6 @@ void PumpFor(DWORD ms) {
     }
 }
 
-// Handles messages until done() holds; false when it still does not after ms milliseconds.
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        Application->ProcessMessages();
-    }
-    return true;
-}
-
 TEST(Timer, TicksAtItsIntervalWhileMessagesAreHandled) {
     EnsureTestApplication();
     TTimer timer(nullptr);

@@ -4,7 +4,7 @@
 #include "platform/forms/panels.h"
 #include "platform/gdiscopes.h"
 #include "platform/text.h"
-#include "tests/e2e/png.h"
+#include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 
 #include <commctrl.h>
@@ -88,26 +88,13 @@ std::vector<std::wstring> TopLevelItems(HWND tree) {
 // The window's client area as it is on the screen, as <build>/screenshots/<name>.png. There is
 // no window manager under Xvfb, so the frame and the title bar are not drawn.
 bool SaveClientShot(HWND window, const std::string& name) {
-    RECT r;
-    GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0)
+    const std::string png = ClientAreaPng(window);
+    if (png.empty())
         return false;
-    TBitmap shot(w, h);
-    const TWindowDC screen(nullptr);
-    BitBlt(shot.Canvas().Handle(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
-    const auto pixels = shot.Pixels();
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
-    }
     const std::wstring folder = DosPath(HELP_SCREENSHOTS);
     CreateDirectoryW(folder.c_str(), nullptr);
     std::ofstream out((folder + L"\\" + Utf8ToWide(name) + L".png").c_str(), std::ios::binary);
-    out << EncodePng(w, h, rgb);
+    out << png;
     return out.good();
 }
 

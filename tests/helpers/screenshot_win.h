@@ -1,0 +1,30 @@
+// The client area of a window as it is on the screen, as a PNG file's bytes; empty when the
+// window has no area.
+#pragma once
+#include "platform/forms/canvas.h"
+#include "platform/gdiscopes.h"
+#include "tests/e2e/png.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline std::string ClientAreaPng(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return {};
+    TBitmap shot(w, h);
+    const TWindowDC screen(nullptr);
+    BitBlt(shot.Canvas().Handle(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY | CAPTUREBLT);
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    const auto pixels = shot.Pixels();
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+    }
+    return EncodePng(w, h, rgb);
+}
