@@ -182,6 +182,30 @@ TEST_F(LaunchTest, AutostartEntriesStartAsStored) {
     EXPECT_NE(saved->find("<param>{$drive$}:\\data /d={$DRIVE$}</param>"), std::string::npos);
 }
 
+// Autostart belongs to the first activation only: activating the main form again starts
+// nothing and leaves it hidden.
+TEST_F(LaunchTest, ASecondActivationStartsNothingAgain) {
+    ASSERT_NO_FATAL_FAILURE(Install('E'));
+    ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.xml",
+                               ConfigXml({{"\\probe", "$:\\probe.exe", "", "Normal"}})));
+    Process p = StartDriftpad("E:\\Driftpad.exe");
+    ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
+    ASSERT_EQ(WaitForProbes(1).size(), 1u);
+    const auto main = FindTopWindow(p.Id(), "TfrmMain", "");
+    ASSERT_TRUE(main);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(PostMessageW(main->hwnd, WM_ACTIVATE, WA_INACTIVE, 0));
+        ASSERT_TRUE(PostMessageW(main->hwnd, WM_ACTIVATE, WA_ACTIVE, 0));
+    }
+    p.WaitInputIdle(5000);
+    SleepMs(1500);
+    EXPECT_EQ(ReadProbeLog(kLog).size(), 1u) << "an autostart entry started again";
+    const auto after = FindTopWindow(p.Id(), "TfrmMain", "");
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->visible);
+    EXPECT_TRUE(p.Running());
+}
+
 // The stick gets another letter: the file written on E: starts its entries from F:.
 TEST_F(LaunchTest, DriveIndependentPathsFollowTheDriveLetter) {
     ASSERT_NO_FATAL_FAILURE(Install('E'));
