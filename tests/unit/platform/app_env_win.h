@@ -40,3 +40,23 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) {
     }
     return true;
 }
+
+// A visible dialog box of this process (class "#32770"), or nullptr.
+inline HWND FindOwnVisibleDialog() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            wchar_t cls[16] = {};
+            GetClassNameW(window, cls, 16);
+            if (pid == GetCurrentProcessId() && IsWindowVisible(window) &&
+                wcscmp(cls, L"#32770") == 0) {
+                *reinterpret_cast<HWND*>(data) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}

@@ -104,18 +104,6 @@ std::string TextOf(HWND window) {
     return WideToUtf8(text);
 }
 
-BOOL CALLBACK FindVisibleBox(HWND window, LPARAM data) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    wchar_t cls[16] = {};
-    GetClassNameW(window, cls, 16);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(window) && wcscmp(cls, L"#32770") == 0) {
-        *reinterpret_cast<HWND*>(data) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CALLBACK FindMessageText(HWND child, LPARAM data) {
     wchar_t cls[16] = {};
     GetClassNameW(child, cls, 16);
@@ -147,8 +135,7 @@ public:
 private:
     void Answer() {
         while (!FStop) {
-            HWND box = nullptr;
-            EnumWindows(FindVisibleBox, reinterpret_cast<LPARAM>(&box));
+            const HWND box = FindOwnVisibleDialog();
             if (!box) {
                 Sleep(10);
                 continue;

@@ -9,6 +9,7 @@
 #include "platform/forms/stdctrls.h"
 #include "platform/optionalapi.h"
 #include "platform/text.h"
+#include "tests/unit/platform/app_env_win.h"
 #include "tests/unit/util/test_tempdir.h"
 #include "util/mytool_seams.h"
 #include "util/mytool_startup.h"
@@ -382,29 +383,11 @@ TEST_F(FormHelpers, DialogOwnerIsTheActiveForm) {
 
 // ---- the dialogs, answered by a second thread ----
 
-struct TFound {
-    HWND Window = nullptr;
-};
-
-BOOL CALLBACK FindOwnDialog(HWND hwnd, LPARAM data) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[16] = {};
-    GetClassNameW(hwnd, cls, 16);
-    if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) {
-        reinterpret_cast<TFound*>(data)->Window = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The visible dialog of this process; waits until there is one or stop is set.
 HWND WaitForDialog(const std::atomic<bool>& stop) {
     while (!stop) {
-        TFound found;
-        EnumWindows(FindOwnDialog, reinterpret_cast<LPARAM>(&found));
-        if (found.Window)
-            return found.Window;
+        if (const HWND found = FindOwnVisibleDialog())
+            return found;
         Sleep(25);
     }
     return nullptr;
