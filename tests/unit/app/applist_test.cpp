@@ -88,9 +88,18 @@ TEST(Paths, NormalizePath) {
         {"C:\\a\\b\\..\\c", "C:\\a\\c"},
         {"C:\\a\\.\\b", "C:\\a\\b"},
         {"C:\\a\\b\\c\\..\\..\\d", "C:\\a\\d"},
-        {"\\..\\x", "x"},
         {"..\\x", "..\\x"},
+        {"a\\..\\b", "b"},
+        {"a\\..\\..\\b", "..\\b"},
         {"\\\\server\\share\\.\\f", "\\\\server\\share\\f"},
+        // ".." never climbs above the root.
+        {"C:\\..\\Tools\\x.exe", "C:\\Tools\\x.exe"},
+        {"C:\\a\\..\\..\\..\\b", "C:\\b"},
+        {"\\\\server\\share\\..\\x", "\\\\server\\share\\x"},
+        {"\\\\server\\share\\a\\..\\..\\x", "\\\\server\\share\\x"},
+        {"\\..\\x", "\\x"},
+        // A "." before a ".." is no folder to leave.
+        {"E:\\Portable\\.\\..\\x.exe", "E:\\x.exe"},
         {"", ""},
     };
     for (const auto& [in, out] : cases)
@@ -110,6 +119,8 @@ TEST(Paths, ExpandPath) {
         {"C:/a/b/../c.exe", "C:\\a\\c.exe"},
         {"\\\\server\\share\\\\dir\\f.exe", "\\\\server\\share\\dir\\f.exe"},
         {"C:\\a\\\\\\\\b", "C:\\a\\b"},
+        {".\\..\\Tools\\x.exe", "E:\\Tools\\x.exe"},
+        {".\\..\\..\\..\\x.exe", "E:\\x.exe"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ExpandPathIn(in, folders), out) << in;
