@@ -40,7 +40,7 @@ std::string MarkDriveLetter(std::string_view path, std::string_view programPath)
 std::string ResolveDriveLetter(std::string_view path, std::string_view programPath) {
     std::string result(path);
     const char drive = DriveLetterOf(programPath);
-    if (drive && result.size() >= 3 && (result[0] == '$' || result[0] == ':') && result[1] == ':')
+    if (drive && result.size() >= 2 && (result[0] == '$' || result[0] == ':') && result[1] == ':')
         result[0] = drive;
     return result;
 }

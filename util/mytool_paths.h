@@ -12,7 +12,7 @@
 // The path with its first character replaced by "$" when it names the program's own drive.
 std::string MarkOwnDriveLetter(std::string_view path);
 // The path with a leading "$" or ":" replaced by the program's drive letter when the second
-// character is ":" and the path is at least three characters long.
+// character is ":" (a bare "$:" too: it is how a parameter "E:" was stored).
 std::string ResolveOwnDriveLetter(std::string_view path);
 // The same for the program at programPath.
 std::string MarkDriveLetter(std::string_view path, std::string_view programPath);

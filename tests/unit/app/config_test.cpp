@@ -205,6 +205,29 @@ TEST_F(Config, ReadBackOnAnotherDriveLetter) {
     EXPECT_TRUE(Icons.Extracted.empty());
 }
 
+// A bare drive as target or parameter is stored as "$:" and comes back with the drive letter
+// of the next start, on the same drive and on another.
+TEST_F(Config, ABareDriveComesBackAsADrive) {
+    TAppListItem* item = List.AddItem();
+    item->SetNodePath("\\Drive");
+    item->exe = "E:";
+    item->param = "E:";
+    ASSERT_TRUE(List.SaveConfig());
+    EXPECT_NE(ReadConfig().find("<exe>$:</exe>"), std::string::npos);
+    EXPECT_NE(ReadConfig().find("<param>$:</param>"), std::string::npos);
+    for (const char* program : {"E:\\Driftpad.exe", "F:\\Driftpad.exe"}) {
+        System.Program = program;
+        TAppList loaded;
+        loaded.SetSystem(&System);
+        loaded.SetIconSource(&Icons);
+        ASSERT_TRUE(loaded.LoadConfig());
+        ASSERT_EQ(loaded.Items().size(), 1u);
+        const std::string drive = std::string(1, program[0]) + ":";
+        EXPECT_EQ(loaded.Items()[0]->exe, drive);
+        EXPECT_EQ(loaded.Items()[0]->param, drive);
+    }
+}
+
 // Element names in any case, elements of other names under "applications", booleans, window
 // states and blank node paths.
 TEST_F(Config, OddFiles) {
@@ -520,7 +543,8 @@ TEST_F(Config, ByteOrderMarkAndTheShortFormsAreRead) {
 
 // A file saved by an editor in UTF-16 (either byte order) or UTF-32 with its byte-order mark.
 TEST_F(Config, FilesInTheUnicodeFormsOfAnEditorAreRead) {
-    const std::string node = "\\Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80";
+    const std::string node = "\\Gr\xC3\xBC\xC3\x9F"
+                             "e \xF0\x9F\x98\x80";
     const std::u16string units =
         Utf8ToUtf16(ConfigWith(Item("      <node>" + node + "</node>\r\n")));
     const auto encoded = [&](const std::string& bom, int unitBytes, bool bigEndian) {

@@ -41,8 +41,9 @@ TEST(DriveLetters, RestoringTheProgramsDrive) {
         {"F:\\Driftpad.exe", "::\\Apps\\a.exe", "F:\\Apps\\a.exe"},
         {"f:\\Driftpad.exe", "$:\\Apps\\a.exe", "f:\\Apps\\a.exe"}, // the program path's case
         {"E:\\Driftpad.exe", "$:x", "E:x"},
-        {"E:\\Driftpad.exe", "$:", "$:"},
-        {"E:\\Driftpad.exe", "::", "::"},
+        {"E:\\Driftpad.exe", "$:", "E:"},
+        {"E:\\Driftpad.exe", "::", "E:"},
+        {"F:\\Driftpad.exe", "$:", "F:"},
         {"E:\\Driftpad.exe", "$", "$"},
         {"E:\\Driftpad.exe", "", ""},
         {"E:\\Driftpad.exe", "$x\\a.exe", "$x\\a.exe"},
@@ -59,7 +60,7 @@ TEST(DriveLetters, RestoringTheProgramsDrive) {
 }
 
 TEST(DriveLetters, MarkedPathsComeBackOnTheNewDrive) {
-    for (const char* path : {"E:\\Apps\\a.exe", "e:\\x", "E:\\"}) {
+    for (const char* path : {"E:\\Apps\\a.exe", "e:\\x", "E:\\", "E:"}) {
         const std::string stored = MarkDriveLetter(path, "E:\\Driftpad.exe");
         EXPECT_EQ(stored[0], '$');
         EXPECT_EQ(ResolveDriveLetter(stored, "F:\\Driftpad.exe"), "F" + std::string(path + 1));
