@@ -35,6 +35,10 @@ public:
     static constexpr int LevelCount = 21;    // ordinary match plus 20 nested calls
     static constexpr int LoopStackSize = 10; // nested complex loops
     static constexpr std::int32_t MaxRecursionDepth = 500;
+    // Brackets and negative lookbehinds nested in one another, across the lookbehind objects:
+    // the compiler recurses per level, so deeper nesting is refused (error 102) before it can
+    // exhaust a 1 MiB thread stack.
+    static constexpr int MaxNestingDepth = 100;
     // Matcher steps one search may take: a base plus a share per subject unit. Past them the
     // search ends as the recursion guard ends it (error 9999), so that catastrophic
     // backtracking cannot hang the caller.
@@ -274,6 +278,8 @@ private:
     std::size_t FCodeSize = 0;
     unsigned FTopFlags = 0;
     int FBracketCount = 0;
+    int FNestingDepth = 0; // open brackets while parsing, plus the enclosing expressions' levels
+    int FNestingBase = 0;  // the levels of the expressions that hold this lookbehind object
     int FUserGroupCount = 0;
     std::array<int, GroupCount> FGroupMap{};
     std::array<std::u16string, GroupCount> FGroupNames;

@@ -320,6 +320,7 @@ void TMyRegex::CompilePass(bool emitting) {
     FParse = FExprStart;
     FWork = FModifiers;
     FBracketCount = 0;
+    FNestingDepth = FNestingBase;
     FUserGroupCount = 0;
     FGroupMap.fill(-1);
     FGroupMap[0] = 0;
@@ -364,8 +365,9 @@ std::ptrdiff_t TMyRegex::ParseReg(TGroupKind kind, unsigned& flags, std::u16stri
     std::ptrdiff_t ret = -1;
     int n = 0;
     if (paren) {
-        if (FBracketCount >= GroupCount - 1)
+        if (FBracketCount >= GroupCount - 1 || FNestingDepth >= MaxNestingDepth)
             Fail(102);
+        ++FNestingDepth;
         n = ++FBracketCount;
         if (kind == TGroupKind::Capturing) {
             const int g = ++FUserGroupCount;
@@ -402,6 +404,7 @@ std::ptrdiff_t TMyRegex::ParseReg(TGroupKind kind, unsigned& flags, std::u16stri
         for (std::ptrdiff_t p = ret; p >= 0; p = NextNode(p))
             OpTail(p, ender);
     if (paren) {
+        --FNestingDepth;
         FBracketLast[n] = FBracketCount;
         FWork = saved;
         if (AtEnd() || *FParse != ')')
@@ -1148,7 +1151,12 @@ std::ptrdiff_t TMyRegex::ParseNegativeLookbehind() {
     if (!FEmitting) {
         if (q == textStart)
             Fail(152);
+        if (FNestingDepth >= MaxNestingDepth) {
+            FParse = textStart;
+            Fail(102);
+        }
         auto inner = std::make_unique<TMyRegex>();
+        inner->FNestingBase = FNestingDepth + 1;
         inner->SetExpression(std::u16string_view(textStart, std::size_t(q - textStart)));
         try {
             inner->Compile();
@@ -1368,6 +1376,8 @@ void TMyRegex::Finish() {
     }
 }
 
+// Nodes reached by more than one way (the alternatives, a loop's body and what follows it) wait
+// on a work list instead of a recursive call, so that a long expression cannot exhaust the stack.
 void TMyRegex::FillFirstCharSet(std::ptrdiff_t node, std::vector<bool>& visited) {
     auto add = [this](unsigned ch) {
         if (ch < 256)
@@ -1383,111 +1393,121 @@ void TMyRegex::FillFirstCharSet(std::ptrdiff_t node, std::vector<bool>& visited)
             add(ch);
         add(0x85);
     };
-    for (std::ptrdiff_t scan = node; scan >= 0;) {
-        if (visited[std::size_t(scan)])
-            return;
-        visited[std::size_t(scan)] = true;
-        const std::uint16_t op = FProgram[scan];
-        const std::ptrdiff_t next = NextNode(scan);
-        switch (op) {
-        case OP_END:
-        case OP_ANY:
-        case OP_ANYML:
-        case OP_BSUBEXP:
-        case OP_BSUBEXPCI:
-        // A call starts with whatever its group or the whole expression starts with.
-        case OP_RECURSION:
-            addAll();
-            return;
-        case OP_EOL:
-            if (FModifiers.M)
+    std::vector<std::ptrdiff_t> pending{node};
+    // The nodes from start on; a terminal node ends the walk.
+    auto walk = [&](std::ptrdiff_t start) {
+        for (std::ptrdiff_t scan = start; scan >= 0;) {
+            if (visited[std::size_t(scan)])
+                return;
+            visited[std::size_t(scan)] = true;
+            const std::uint16_t op = FProgram[scan];
+            const std::ptrdiff_t next = NextNode(scan);
+            switch (op) {
+            case OP_END:
+            case OP_ANY:
+            case OP_ANYML:
+            case OP_BSUBEXP:
+            case OP_BSUBEXPCI:
+            // A call starts with whatever its group or the whole expression starts with.
+            case OP_RECURSION:
+                addAll();
+                return;
+            case OP_EOL:
+                if (FModifiers.M)
+                    addLineBreaks();
+                add(0);
+                return;
+            case OP_EOL2:
+            case OP_EOLML:
                 addLineBreaks();
-            add(0);
-            return;
-        case OP_EOL2:
-        case OP_EOLML:
-            addLineBreaks();
-            return;
-        case OP_EXACTLY:
-            add(FProgram[scan + HeadSize + 2]);
-            return;
-        case OP_EXACTLYCI: {
-            const char16_t ch = FProgram[scan + HeadSize + 2];
-            add(ch);
-            add(RegexOtherCase(ch));
-            return;
-        }
-        case OP_BRANCH:
-            if (next < 0 || FProgram[next] != OP_BRANCH) {
-                scan = scan + HeadSize;
+                return;
+            case OP_EXACTLY:
+                add(FProgram[scan + HeadSize + 2]);
+                return;
+            case OP_EXACTLYCI: {
+                const char16_t ch = FProgram[scan + HeadSize + 2];
+                add(ch);
+                add(RegexOtherCase(ch));
+                return;
+            }
+            case OP_BRANCH:
+                if (next < 0 || FProgram[next] != OP_BRANCH) {
+                    scan = scan + HeadSize;
+                    continue;
+                }
+                for (std::ptrdiff_t br = scan; br >= 0 && FProgram[br] == OP_BRANCH;
+                     br = NextNode(br))
+                    pending.push_back(br + HeadSize);
+                return;
+            case OP_STAR:
+            case OP_STARNG:
+            case OP_STAR_POSS:
+                pending.push_back(scan + HeadSize);
+                scan = next;
+                continue;
+            case OP_PLUS:
+            case OP_PLUSNG:
+            case OP_PLUS_POSS:
+                pending.push_back(scan + HeadSize);
+                return;
+            case OP_BRACES:
+            case OP_BRACESNG:
+            case OP_BRACES_POSS:
+                pending.push_back(scan + HeadSize + 4);
+                if (ReadInt32(scan + HeadSize) != 0)
+                    return;
+                scan = next;
+                continue;
+            case OP_LOOP:
+            case OP_LOOPNG:
+                pending.push_back(scan - std::ptrdiff_t(ReadInt64(scan + HeadSize + 4)));
+                if (ReadInt32(scan + HeadSize) != 0)
+                    return;
+                scan = next;
+                continue;
+            case OP_LOOPENTRY:
+            case OP_BOL:
+            case OP_BOLML:
+            case OP_BOUND:
+            case OP_NOTBOUND:
+            case OP_BACK:
+            case OP_NOTHING:
+            case OP_COMMENT:
+                scan = next;
+                continue;
+            default:
+                break;
+            }
+            if (IsClassOp(op) || IsClassEscapeOp(op)) {
+                for (unsigned ch = 0; ch < 256; ++ch)
+                    if (MatchOneChar(scan, char16_t(ch)))
+                        add(ch);
+                return;
+            }
+            if (op > OP_OPEN && op < OP_OPEN + GroupCount) {
+                // A negative lookahead matches where its text does not start.
+                if (FNegLookahead && op - OP_OPEN == FLookaheadBracket) {
+                    addAll();
+                    return;
+                }
+                scan = next;
                 continue;
             }
-            for (std::ptrdiff_t br = scan; br >= 0 && FProgram[br] == OP_BRANCH; br = NextNode(br))
-                FillFirstCharSet(br + HeadSize, visited);
-            return;
-        case OP_STAR:
-        case OP_STARNG:
-        case OP_STAR_POSS:
-            FillFirstCharSet(scan + HeadSize, visited);
-            scan = next;
-            continue;
-        case OP_PLUS:
-        case OP_PLUSNG:
-        case OP_PLUS_POSS:
-            FillFirstCharSet(scan + HeadSize, visited);
-            return;
-        case OP_BRACES:
-        case OP_BRACESNG:
-        case OP_BRACES_POSS:
-            FillFirstCharSet(scan + HeadSize + 4, visited);
-            if (ReadInt32(scan + HeadSize) != 0)
-                return;
-            scan = next;
-            continue;
-        case OP_LOOP:
-        case OP_LOOPNG:
-            FillFirstCharSet(scan - std::ptrdiff_t(ReadInt64(scan + HeadSize + 4)), visited);
-            if (ReadInt32(scan + HeadSize) != 0)
-                return;
-            scan = next;
-            continue;
-        case OP_LOOPENTRY:
-        case OP_BOL:
-        case OP_BOLML:
-        case OP_BOUND:
-        case OP_NOTBOUND:
-        case OP_BACK:
-        case OP_NOTHING:
-        case OP_COMMENT:
-            scan = next;
-            continue;
-        default:
-            break;
-        }
-        if (IsClassOp(op) || IsClassEscapeOp(op)) {
-            for (unsigned ch = 0; ch < 256; ++ch)
-                if (MatchOneChar(scan, char16_t(ch)))
-                    add(ch);
-            return;
-        }
-        if (op > OP_OPEN && op < OP_OPEN + GroupCount) {
-            // A negative lookahead matches where its text does not start.
-            if (FNegLookahead && op - OP_OPEN == FLookaheadBracket) {
+            if (op > OP_CLOSE && op < OP_CLOSE + GroupCount) {
+                scan = next;
+                continue;
+            }
+            if (op > OP_SUBCALL && op < OP_SUBCALL + GroupCount) {
                 addAll();
                 return;
             }
-            scan = next;
-            continue;
+            FErrorOpcode = op;
+            Fail(123);
         }
-        if (op > OP_CLOSE && op < OP_CLOSE + GroupCount) {
-            scan = next;
-            continue;
-        }
-        if (op > OP_SUBCALL && op < OP_SUBCALL + GroupCount) {
-            addAll();
-            return;
-        }
-        FErrorOpcode = op;
-        Fail(123);
+    };
+    while (!pending.empty()) {
+        const std::ptrdiff_t start = pending.back();
+        pending.pop_back();
+        walk(start);
     }
 }

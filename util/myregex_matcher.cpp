@@ -273,6 +273,8 @@ bool TMyRegex::MayStartHere(std::ptrdiff_t node) const {
 bool TMyRegex::NegLookbehindFound() {
     if (FInput - FInputStart < FNegLookbehindLength)
         return false;
+    // The lookbehind's steps nest inside this match: they count against the same depth limit.
+    FNegLookbehind->FRecursionDepth = FRecursionDepth;
     try {
         return FNegLookbehind->MatchHere(FInput - FNegLookbehindLength, FInput);
     } catch (const EMyRegex& e) {
