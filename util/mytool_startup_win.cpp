@@ -84,9 +84,10 @@ void SeedRandomFromTickCount() {
 } // namespace startup_os
 
 bool DeveloperIdeWindowOpen() {
-    // The development environment's window title is a developer setting.
+    // The development environment's window title text and program file are developer settings.
     const std::string title = ReadSimpleIniValue(DeveloperMarkerIni, "MyIdeWindow", "");
-    if (title.empty() || !FindWindowW(nullptr, Utf8ToWide(title).c_str()))
+    const std::string program = ReadSimpleIniValue(DeveloperMarkerIni, "MyIdeExe", "");
+    if (title.empty() || program.empty() || !FindWindowOfProgram(title, program))
         return false;
     return MyFileExists(ChangeFileExt(ProgramFilePath(), ".dbg"));
 }
