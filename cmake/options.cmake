@@ -18,8 +18,10 @@ if(WIN32)
   target_link_options(driftpad_options INTERFACE -static -static-libgcc -static-libstdc++)
 elseif(DRIFTPAD_FUZZ)
   # Libraries get coverage instrumentation; the fuzz targets add the libFuzzer driver.
+  # Undefined behaviour stops the run like an address fault, so that a fuzz run fails on it.
   target_compile_options(driftpad_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
   target_link_options(driftpad_options INTERFACE -fsanitize=address,undefined)
 elseif(DRIFTPAD_SANITIZE)
   target_compile_options(driftpad_options INTERFACE

@@ -1,7 +1,8 @@
 // The regular-expression engine on arbitrary expressions and subjects: compiling and matching
 // end (with a result or an EMyRegex), every match and group lies inside the subject, and the
 // walk over all matches moves forward. The helpers, which catch everything, run on the same
-// input and must keep their results inside the text.
+// input and must keep their results inside the text (finding, the first match, listing every
+// match, replacing).
 //
 // Input: one byte of modifier bits (i r s g m x), the expression up to the first NUL byte, the
 // subject after it, both UTF-8. Both are kept short, so that ordinary backtracking stays well
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (RegexFind(subject, expression, position, length, false) && position > 0)
         Check(length > 0 && std::size_t(position - 1 + length) <= subject.size());
     Check(RegexFirstMatch(subject, expression, false).size() <= subject.size());
+    const std::string all = RegexMatchAll(subject, expression, false);
+    Check(all.empty() || (all.size() >= 2 && all.compare(all.size() - 2, 2, "\r\n") == 0));
     const std::string replaced = RegexReplaceAll(subject, expression, "<$0>", false);
     Check(replaced.size() >= subject.size());
     return 0;
