@@ -24,7 +24,10 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 
-run: win
+# Only the program: a first start does not wait for the tests to build.
+run: deps
+	@cmake --preset win >/dev/null
+	@cmake --build --preset win -j $(JOBS) --target Driftpad
 	@mkdir -p $(PORTABLE)
 	@cp build/win/Driftpad.exe $(PORTABLE)/
 	@. scripts/wine-env && echo "Driftpad runs under Wine on display $$DISPLAY; it lives in the tray." && \
