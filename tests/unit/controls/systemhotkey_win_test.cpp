@@ -210,19 +210,14 @@ TEST_F(SystemHotKey, TheWindowIsHiddenAndPassesOtherMessagesOn) {
     GetWindowTextW(window, text, 32);
     EXPECT_STREQ(text, L"hot key window") << "the window's own handling still runs";
     EXPECT_FALSE(IsWindowVisible(window));
-    // A message-only window is not among the program's top-level windows.
-    struct TSearch {
-        HWND Wanted;
-        bool Found = false;
-    } search{window};
-    EnumWindows(
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(data);
-            s->Found = s->Found || hwnd == s->Wanted;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    EXPECT_FALSE(search.Found);
+    // A message-only window is not among the program's top-level windows: its parent is the
+    // root of the message-only windows, not the desktop. Asking the parent is exact, where
+    // enumerating the top-level windows failed once while other test programs ran beside it.
+    const HWND messageRoot = GetAncestor(FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr),
+                                         GA_PARENT);
+    ASSERT_NE(messageRoot, nullptr);
+    EXPECT_EQ(GetAncestor(window, GA_PARENT), messageRoot);
+    EXPECT_NE(GetAncestor(window, GA_PARENT), GetDesktopWindow());
 }
 
 } // namespace
