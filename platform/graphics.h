@@ -98,6 +98,9 @@ TColor ColorToRGB(TColor color);
 // "clNone", "clDefault"...), exact case; false for any other name.
 bool IdentToColor(std::string_view ident, TColor& color);
 
+// How a text sits between its left and right edges.
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 struct TPoint {
     std::int32_t X = 0;
     std::int32_t Y = 0;

@@ -53,6 +53,11 @@ public:
     TMenuItem* Items() const { return FItems; }
     bool AutoPopup = true;
     TNotifyEvent OnPopup;
+#ifdef _WIN32
+    // Fires OnPopup, shows the visible items at the screen point and waits for the choice; the
+    // chosen item's OnClick runs after the menu has closed.
+    void Popup(int X, int Y);
+#endif
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
 

@@ -4,7 +4,6 @@
 
 enum class TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
 enum class TBorderStyle { bsNone, bsSingle };
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // The controls inside are aligned within the client area less the border width and the bevels.
 class TPanel : public TCustomControl {
