@@ -1,5 +1,7 @@
 #include "controls/mydarkmode.h"
 
+#include "platform/vtree/VirtualTrees.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,29 @@ TTreeColorSet TreeColorSet(bool dark) {
         .HeaderBackground = clBtnFace,
         .HeaderFontColor = clWindowText,
     };
+}
+
+void SetTreeModelColors(TBaseVirtualTree& tree, bool dark) {
+    const TTreeColorSet set = TreeColorSet(dark);
+    TVTColors& c = tree.Colors;
+    c.BorderColor = set.BorderColor;
+    c.DisabledColor = set.DisabledColor;
+    c.DropMarkColor = set.DropMarkColor;
+    c.DropTargetColor = set.DropTargetColor;
+    c.DropTargetBorderColor = set.DropTargetBorderColor;
+    c.FocusedSelectionColor = set.FocusedSelectionColor;
+    c.FocusedSelectionBorderColor = set.FocusedSelectionBorderColor;
+    c.GridLineColor = set.GridLineColor;
+    c.HeaderHotColor = set.HeaderHotColor;
+    c.HotColor = set.HotColor;
+    c.SelectionRectangleBlendColor = set.SelectionRectangleBlendColor;
+    c.SelectionRectangleBorderColor = set.SelectionRectangleBorderColor;
+    c.SelectionTextColor = set.SelectionTextColor;
+    c.TreeLineColor = set.TreeLineColor;
+    c.UnfocusedColor = set.UnfocusedColor;
+    c.UnfocusedSelectionColor = set.UnfocusedSelectionColor;
+    c.UnfocusedSelectionBorderColor = set.UnfocusedSelectionBorderColor;
+    tree.Header.Background = set.HeaderBackground;
 }
 
 TTreeHeaderColors TreeHeaderColors(bool dark) {

@@ -50,6 +50,11 @@ struct TTreeColorSet {
 };
 TTreeColorSet TreeColorSet(bool dark);
 
+class TBaseVirtualTree;
+// The tree's Colors and its header's background from TreeColorSet (SetTreeColors adds the
+// window's colour and the font colours).
+void SetTreeModelColors(TBaseVirtualTree& tree, bool dark);
+
 // The colours of DrawTreeHeaderCell: the cell's fill, the gradient of a cell that is not
 // pressed (top to bottom) and the separator line to the next cell.
 struct TTreeHeaderColors {
@@ -70,8 +75,7 @@ class TLazVirtualStringTree;
 void ApplyDarkMode(TForm& form);
 void SetDarkWindowTheme(TControl& control);
 void UseDarkWindowColors(HWND window);
-// Defined with the virtual tree, which this layer does not have yet (TreeColorSet holds the
-// colours).
+// The tree colour, the font colour, the header's background and font colour, and Colors.
 void SetTreeColors(TLazVirtualStringTree& tree, bool dark);
 void DrawTreeHeaderCell(TCanvas& canvas, const TRect& rect, bool pressed, bool dark);
 void WrapInThemedPanel(TControl& control);

@@ -5,6 +5,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/optionalapi.h"
+#include "platform/vtree/VirtualTrees.h"
 #include "util/mytool_forms.h"
 
 void ApplyDarkMode(TForm& form) {
@@ -33,10 +34,11 @@ void ApplyDarkMode(TForm& form) {
 void SetDarkWindowTheme(TControl& control) {
     if (!IsDarkMode() || !OptionalApi().SetWindowTheme)
         return;
-    // The edits, memos, buttons, scroll boxes, trees and the HTML view of the library get
+    // The edits, memos, buttons, scroll boxes and the HTML view of the library get
     // "DarkMode_CFD" or "DarkMode_Explorer" here once they exist; no other control has a dark
     // window theme.
-    (void)control;
+    if (auto* tree = dynamic_cast<TLazVirtualStringTree*>(&control))
+        OptionalApi().SetWindowTheme(tree->Handle(), L"DarkMode_Explorer", nullptr);
 }
 
 void UseDarkWindowColors(HWND window) {
@@ -46,6 +48,15 @@ void UseDarkWindowColors(HWND window) {
     INT dark = -1;
     TOptionalApi::TWindowCompositionData data{26, &dark, sizeof(dark)};
     set(window, &data);
+}
+
+void SetTreeColors(TLazVirtualStringTree& tree, bool dark) {
+    const TTreeColorSet set = TreeColorSet(dark);
+    SetTreeModelColors(tree, dark);
+    tree.SetColor(set.TreeColor);
+    tree.Font().SetColor(set.FontColor);
+    tree.HeaderFont().SetColor(set.HeaderFontColor);
+    tree.Invalidate();
 }
 
 void DrawTreeHeaderCell(TCanvas& canvas, const TRect& rect, bool pressed, bool dark) {
