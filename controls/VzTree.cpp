@@ -141,15 +141,9 @@ void TVzTree::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TVzTree::SetProperty(const std::string& name, const TFormValue& value) {
-    if (name == "VT") {
-        TComponent* tree = nullptr;
-        for (const TComponent* c = Owner(); c && !tree; c = c->Owner())
-            tree = c->FindComponent(value.Str);
-        auto* vt = dynamic_cast<TLazVirtualStringTree*>(tree);
-        if (!vt)
-            throw EFormError(Name() + ".VT: no virtual tree named " + value.Str);
-        SetVT(vt);
-    } else if (name == "AllowSort")
+    if (name == "VT")
+        FVTName = value.Str; // the tree may come later in the file: found in Loaded
+    else if (name == "AllowSort")
         FAllowSort = value.AsBool();
     else if (name == "Hottrack")
         FHottrack = value.AsBool();
@@ -195,6 +189,16 @@ void TVzTree::SetVT(TLazVirtualStringTree* tree) {
 }
 
 void TVzTree::Loaded() {
+    if (!FVTName.empty()) {
+        TComponent* tree = nullptr;
+        for (const TComponent* c = Owner(); c && !tree; c = c->Owner())
+            tree = c->FindComponent(FVTName);
+        auto* vt = dynamic_cast<TLazVirtualStringTree*>(tree);
+        if (!vt)
+            throw EFormError(Name() + ".VT: no virtual tree named " + FVTName);
+        FVTName.clear();
+        SetVT(vt);
+    }
     TComponent::Loaded();
     SetShowHeader(FShowHeader);
     if (!FVT) {

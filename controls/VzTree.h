@@ -217,6 +217,7 @@ private:
     void PaintedFirst();
 
     TLazVirtualStringTree* FVT = nullptr;
+    std::string FVTName; // from a form file, until Loaded finds the tree
     bool FAllowSort = false;
     bool FHottrack = true;
     bool FMultiSelect = false;

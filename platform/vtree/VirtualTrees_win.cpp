@@ -4,7 +4,9 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 namespace {
 
@@ -278,10 +280,21 @@ void TLazVirtualStringTree::SetProperty(const std::string& name, const TFormValu
     } else if (name == "BorderStyle")
         SetBorderStyle(value.Str == "bsNone" ? TVTBorderStyle::bsNone : TVTBorderStyle::bsSingle);
     else if (name == "Columns") {
-        // A set of column texts: one column per item.
+        // The column texts: a string with "|" between them, or a set of one-word texts.
         Header.Columns.Clear();
-        for (const std::string& item : value.Items)
-            Header.Columns.Add().Text = item;
+        std::vector<std::string> texts = value.Items;
+        if (value.kind == TFormValue::Kind::String) {
+            texts.clear();
+            for (std::size_t start = 0;;) {
+                const std::size_t bar = value.Str.find('|', start);
+                texts.push_back(value.Str.substr(start, bar - start));
+                if (bar == std::string::npos)
+                    break;
+                start = bar + 1;
+            }
+        }
+        for (const std::string& text : texts)
+            Header.Columns.Add().Text = text;
     } else if (name == "OnKeyDown")
         SetEventProperty(OnKeyDown, name, value);
     else if (name == "OnDragOver")
@@ -705,8 +718,58 @@ TLazVirtualStringTree::THitPart TLazVirtualStringTree::HitPart(PVirtualNode node
     return THitPart::Row;
 }
 
+void TLazVirtualStringTree::ShowCellHint(TPoint client) {
+    PVirtualNode node = GetNodeAtPoint(client);
+    if (!ShowHint || HintMode == TVTHintMode::hmDefault || !node || !OnGetHint)
+        return;
+    const int column =
+        Header.Columns.Count() > 0 ? Header.Columns.ColumnAt(client.X + OffsetX()) : NoColumn;
+    std::string text;
+    OnGetHint(this, node, column, text);
+    FHintNode = node;
+    FHintColumn = column;
+    if (text.empty()) {
+        HideHint();
+        return;
+    }
+    if (!FHintWindow) {
+        INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&init);
+        FHintWindow = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                      WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, Handle(),
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        tool.hwnd = Handle();
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(FHintWindow, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(FHintWindow, TTM_SETMAXTIPWIDTH, 0, 400);
+    }
+    FHintText = Utf8ToWide(text);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = Handle();
+    tool.lpszText = FHintText.data();
+    SendMessageW(FHintWindow, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    POINT at{client.X + 12, client.Y + 18};
+    ClientToScreen(Handle(), &at);
+    SendMessageW(FHintWindow, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(FHintWindow, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TLazVirtualStringTree::HideHint() {
+    if (!FHintWindow)
+        return;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = Handle();
+    SendMessageW(FHintWindow, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+}
+
 void TLazVirtualStringTree::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     FLastMouseDown = {x, y};
+    HideHint();
     SetFocus();
     TCustomControl::MouseDown(button, shift, x, y);
     if (y < Header.VisibleHeight()) {
@@ -790,6 +853,17 @@ void TLazVirtualStringTree::MouseMove(TShiftState shift, int x, int y) {
         }
         ::SetCursor(LoadCursorW(nullptr, accepted ? IDC_ARROW : IDC_NO));
         return;
+    }
+    if (ShowHint && HintMode != TVTHintMode::hmDefault) {
+        PVirtualNode node = GetNodeAtPoint({x, y});
+        const int column = Header.Columns.ColumnAt(x + OffsetX());
+        if (node != FHintNode || column != FHintColumn) {
+            HideHint();
+            FHintNode = node;
+            FHintColumn = column;
+            TRACKMOUSEEVENT track{sizeof(track), TME_HOVER | TME_LEAVE, Handle(), HOVER_DEFAULT};
+            TrackMouseEvent(&track);
+        }
     }
     PVirtualNode hot = y >= Header.VisibleHeight() ? GetNodeAtPoint({x, y}) : nullptr;
     if (hot != FHotNode && TreeOptions.PaintOptions.Contains(TVTPaintOption::toHotTrack)) {
@@ -978,7 +1052,13 @@ LRESULT TLazVirtualStringTree::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (FDragging && reinterpret_cast<HWND>(lParam) != Handle())
             CancelDrag();
         break;
+    case WM_MOUSEHOVER:
+        ShowCellHint({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        break;
     case WM_MOUSELEAVE:
+        HideHint();
+        FHintNode = nullptr;
+        FHintColumn = InvalidColumn;
         if (FHotNode) {
             InvalidateNode(FHotNode);
             FHotNode = nullptr;

@@ -120,6 +120,10 @@ private:
     THitPart HitPart(PVirtualNode node, int x) const;
     int CheckBoxLeft(PVirtualNode node) const;
     TLazVirtualStringTree* TreeAtScreenPoint(POINT screen);
+    // The hint of the cell under the mouse (ShowHint with hmHint): asked through OnGetHint when
+    // the mouse rests, shown in a tooltip window until the mouse moves to another cell.
+    void ShowCellHint(TPoint client);
+    void HideHint();
 
     TVTBorderStyle FBorderStyle = TVTBorderStyle::bsSingle;
     TFont FHeaderFont;
@@ -138,4 +142,12 @@ private:
     PVirtualNode FHotNode = nullptr;
     PVirtualNode FExpandCandidate = nullptr;
     bool FUpdatingScrollBars = false;
+    HWND FHintWindow = nullptr;
+    PVirtualNode FHintNode = nullptr;
+    int FHintColumn = InvalidColumn;
+    std::wstring FHintText;
+
+public:
+    // The tooltip window of the hints; none before the first hint.
+    HWND HintWindow() const { return FHintWindow; }
 };

@@ -5,8 +5,10 @@
 // clicks, double clicks, expanding, the navigation keys, typed search, header sorting, the
 // right-click menu, the wheel, a folder dragged onto another, and files dropped from outside.
 #include "controls/VzTree.h"
+#include "platform/forms/formfile.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/imglist.h"
+#include "platform/forms/streaming.h"
 #include "platform/text.h"
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
@@ -258,6 +260,38 @@ TEST_F(TreeViewStyle, RightClickSelectsAndOpensThePopupMenu) {
     EXPECT_EQ(Tree->GetSelectedItem(), Games);
     EXPECT_EQ(shown, (std::vector<std::string>{"Edit", "New application", "", "Delete"}));
     EXPECT_EQ(clicked, "Edit");
+}
+
+TEST_F(TreeViewStyle, TheHintOfTheRowUnderTheMouse) {
+    Tree->SetShowHint(true);
+    Tree->OnGetHint = [](TObject*, TVzTreeItem* e, int, std::string& hint) {
+        if (e->GetCaption(0) == "Games")
+            hint = "Hint of " + e->GetCaption(0);
+    };
+    const auto hintText = [&]() -> std::string {
+        HWND tip = VT->HintWindow();
+        if (!tip || !IsWindowVisible(tip))
+            return "(hidden)";
+        wchar_t text[128] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = Window();
+        tool.lpszText = text;
+        SendMessageW(tip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+        return WideToUtf8(text);
+    };
+    const auto rest = [&](PVirtualNode node) {
+        PostMessageW(Window(), WM_MOUSEMOVE, 0, RowPoint(node, 70));
+        PostMessageW(Window(), WM_MOUSEHOVER, 0, RowPoint(node, 70));
+        Pump();
+    };
+    rest(Games->Node);
+    EXPECT_EQ(hintText(), "Hint of Games");
+    rest(Tools->Node); // no hint for this row: the tooltip goes
+    EXPECT_EQ(hintText(), "(hidden)");
+    Tree->SetShowHint(false);
+    rest(Games->Node);
+    EXPECT_EQ(hintText(), "(hidden)");
 }
 
 // The settings dialog's drag and drop: a folder moves onto another folder or the group; a drop
@@ -534,6 +568,62 @@ TEST_F(Grid, TextSortsAsCompareStringWOrdersIt) {
                        "cole"),
               position("Zebra"))
         << "an accent sorts as its letter";
+}
+
+} // namespace
+
+namespace {
+
+// A form file may name the tree, its images and its menu before or after them: they are found
+// once the whole form is read.
+TEST(TreeFormFile, ComponentsAreFoundByNameAfterReading) {
+    EnsureTestApplication();
+    TFormObject desc;
+    std::string error;
+    ASSERT_TRUE(ParseFormFile("object Root: TTestForm\n"
+                              "  object VzTree1: TVzTree\n"
+                              "    VT = VT1\n"
+                              "    TreeViewStyle = True\n"
+                              "    ShowHeader = False\n"
+                              "    OnSelectRow = RowSelected\n"
+                              "  end\n"
+                              "  object Popup1: TPopupMenu\n"
+                              "  end\n"
+                              "  object VT1: TLazVirtualStringTree\n"
+                              "    Left = 4\n"
+                              "    Width = 200\n"
+                              "    Height = 120\n"
+                              "    Images = Images1\n"
+                              "    PopupMenu = Popup1\n"
+                              "    Columns = 'Name|Size'\n"
+                              "    TreeOptions.AutoOptions = [toAutoSort]\n"
+                              "  end\n"
+                              "  object Images1: TImageList\n"
+                              "  end\n"
+                              "end\n",
+                              desc, error))
+        << error;
+    TTestForm* form = CreateForm<TTestForm>(nullptr);
+    int selected = 0;
+    form->BindHandler("RowSelected",
+                      TVzTree_OnSelectRow([&](TObject*, TVzTreeItem*) { ++selected; }));
+    ReadComponentTree(form, desc);
+    auto* tree = dynamic_cast<TVzTree*>(form->FindComponent("VzTree1"));
+    auto* vt = dynamic_cast<TLazVirtualStringTree*>(form->FindComponent("VT1"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(vt, nullptr);
+    EXPECT_EQ(tree->VT(), vt);
+    EXPECT_EQ(vt->Images, form->FindComponent("Images1"));
+    EXPECT_EQ(vt->PopupMenu, form->FindComponent("Popup1"));
+    ASSERT_EQ(vt->Header.Columns.Count(), 2);
+    EXPECT_EQ(vt->Header.Columns[1].Text, "Size");
+    EXPECT_EQ(tree->ColumnNames(), (std::vector<std::string>{"name", "size"}));
+    EXPECT_TRUE(vt->TreeOptions.AutoOptions.Contains(TVTAutoOption::toAutoSort));
+    // The tree now stands in the themed panel that the component put in its place.
+    EXPECT_EQ(vt->Parent()->ClassName(), "TVzPanel");
+    tree->SelectItem(tree->AddPath("\\A", "", 0, nullptr));
+    EXPECT_EQ(selected, 1);
+    Free(form);
 }
 
 } // namespace
