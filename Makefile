@@ -44,11 +44,14 @@ test-fuzz: fuzz
 
 test: test-native test-win test-fuzz
 
-# Timing runs use an optimised build without sanitizers.
+# Timing runs use an optimised build without sanitizers; then the Windows paths under Wine.
 bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 	@build/bench/bench/driftpad_bench
+	@cmake --preset win >/dev/null
+	@cmake --build --preset win -j $(JOBS) --target driftpad_bench_win
+	@WINEPREFIX=$(CURDIR)/build/win/wineprefix tests/e2e/run-e2e build/win/bench/win/driftpad_bench_win.exe
 
 clean:
 	rm -rf build

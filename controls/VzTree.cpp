@@ -583,18 +583,24 @@ TVzTreeItem* TVzTree::AddGroup() {
 PVirtualNode TVzTree::FindChildByCaption(PVirtualNode parent, std::string_view text) const {
     if (!FVT || ColumnCount() == 0)
         return nullptr;
-    std::vector<PVirtualNode> candidates;
+    // Usually one child bears the caption; with several, the first in sibling order.
+    PVirtualNode first = nullptr;
+    bool several = false;
+    const auto matches = [&](const TVzTreeItem* item) {
+        return item && item->Node && !item->Captions.empty() && item->Captions[0] == text &&
+               FVT->NodeParent(item->Node) == parent;
+    };
     IndexFind(IndexKey(parent, text), [&](const TVzTreeItem* item) {
-        if (item->Node && !item->Captions.empty() && item->Captions[0] == text &&
-            FVT->NodeParent(item->Node) == parent)
-            candidates.push_back(item->Node);
-        return false;
+        if (matches(item)) {
+            several = first != nullptr;
+            first = first ? first : item->Node;
+        }
+        return several;
     });
-    if (candidates.size() <= 1)
-        return candidates.empty() ? nullptr : candidates.front();
-    // Several children bear the caption: the first in sibling order.
+    if (!several)
+        return first;
     for (PVirtualNode n = FVT->GetFirstChild(parent); n; n = n->NextSibling)
-        if (std::find(candidates.begin(), candidates.end(), n) != candidates.end())
+        if (matches(ItemOfNode(n)))
             return n;
     return nullptr;
 }

@@ -29,11 +29,19 @@ void TFont::SetStyle(TFontStyles style) {
 void TFont::SetColor(TColor color) {
     if (color != FColor) {
         FColor = color;
-        Changed();
+        // The colour is no part of the Windows font: the font is kept, the listeners are told.
+        if (OnChange)
+            OnChange();
     }
 }
 
 void TFont::Assign(const TFont& source) {
+    if (FName == source.FName && FSize == source.FSize && FStyle == source.FStyle &&
+        FQuality == source.FQuality && FPitch == source.FPitch) {
+        // The same font, so painting code may assign it per row without making it anew.
+        SetColor(source.FColor);
+        return;
+    }
     FName = source.FName;
     FSize = source.FSize;
     FStyle = source.FStyle;
@@ -86,13 +94,14 @@ HFONT TFont::Handle() const {
         lf.lfStrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
         lf.lfWidth = 0;
         static constexpr BYTE qualities[] = {
-            DEFAULT_QUALITY,     DRAFT_QUALITY,     PROOF_QUALITY,          NONANTIALIASED_QUALITY,
-            ANTIALIASED_QUALITY, CLEARTYPE_QUALITY, CLEARTYPE_NATURAL_QUALITY};
+            DEFAULT_QUALITY,          DRAFT_QUALITY,       PROOF_QUALITY,
+            NONANTIALIASED_QUALITY,   ANTIALIASED_QUALITY, CLEARTYPE_QUALITY,
+            CLEARTYPE_NATURAL_QUALITY};
         lf.lfQuality = qualities[static_cast<int>(FQuality)];
         static constexpr BYTE pitches[] = {DEFAULT_PITCH, VARIABLE_PITCH, FIXED_PITCH};
         if (FPitch != TFontPitch::fpDefault)
-            lf.lfPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) |
-                                                    pitches[static_cast<int>(FPitch)]);
+            lf.lfPitchAndFamily =
+                static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | pitches[static_cast<int>(FPitch)]);
         FHandle.Reset(CreateFontIndirectW(&lf));
     }
     return FHandle.Get();

@@ -590,25 +590,37 @@ void TLazVirtualStringTree::PaintTreeLines(TCanvas& canvas, PVirtualNode node, c
     const bool root = paint.Contains(TVTPaintOption::toShowRoot);
     const int level = int(GetNodeLevel(node)) + (root ? 1 : 0);
     const int mid = row.Top + row.Height() / 2;
-    const COLORREF lineColour = ColorToRGB(Colors.TreeLineColor) & 0xFFFFFF;
-    const bool dotted = LineStyle == TVTLineStyle::lsDotted;
     const HDC dc = canvas.Handle();
+    // Dotted lines are filled with a checker pattern (every other pixel in the line colour, the
+    // rest in the tree's colour), solid ones in the line colour.
+    static const HBRUSH checker = [] {
+        const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+        HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+        HBRUSH brush = CreatePatternBrush(bits);
+        DeleteObject(bits);
+        return brush;
+    }();
+    const TSaveDCScope saved(dc);
+    TBrushHandle solid(CreateSolidBrush(ColorToRGB(Colors.TreeLineColor) & 0xFFFFFF));
+    SetTextColor(dc, ColorToRGB(Colors.TreeLineColor) & 0xFFFFFF);
+    SetBkColor(dc, ColorToRGB(Color()) & 0xFFFFFF);
+    const HBRUSH lineBrush = LineStyle == TVTLineStyle::lsDotted ? checker : solid.Get();
     const auto vline = [&](int x, int y1, int y2) {
-        for (int y = y1; y < y2; ++y)
-            if (!dotted || ((x + y) & 1) == 0)
-                ::SetPixel(dc, x, y, lineColour);
+        const RECT r{x, y1, x + 1, y2};
+        FillRect(dc, &r, lineBrush);
     };
     const auto hline = [&](int x1, int x2, int y) {
-        for (int x = x1; x < x2; ++x)
-            if (!dotted || ((x + y) & 1) == 0)
-                ::SetPixel(dc, x, y, lineColour);
+        const RECT r{x1, y, x2, y + 1};
+        FillRect(dc, &r, lineBrush);
     };
     if (paint.Contains(TVTPaintOption::toShowTreeLines) && level > 0) {
         // The own level: a line from the parent's line to the node, and on down to the next
         // sibling; every level above: a line through the row where that ancestor has a next
         // sibling.
         const int x = row.Left + (level - 1) * Indent + Indent / 2;
-        vline(x, row.Top, node->NextSibling ? row.Bottom : mid + 1);
+        // The very first row has nothing above it to connect to.
+        const bool first = !node->PrevSibling && !NodeParent(node);
+        vline(x, first ? mid : row.Top, node->NextSibling ? row.Bottom : mid + 1);
         hline(x, x + Indent / 2 + 1, mid);
         PVirtualNode ancestor = NodeParent(node);
         for (int l = level - 2; l >= 0 && ancestor; --l, ancestor = NodeParent(ancestor))

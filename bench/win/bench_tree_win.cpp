@@ -1,0 +1,168 @@
+// Filling a shown tree under Wine: n entries by AddPath into a tree component on the screen,
+// against the same nodes put into the system's tree view (SysTreeView32) of the same size with
+// TreeView_InsertItem. Each fill runs inside its update bracket (BeginUpdate/EndUpdate,
+// WM_SETREDRAW) and ends with the first paint. Prints one line per case with the median of the
+// repetitions, and the ratio of the two.
+//
+//   driftpad_bench_win [--entries=N] [--repetitions=N]
+#include "controls/VzTree.h"
+#include "platform/forms/forms.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+class TBenchForm : public TForm {
+public:
+    using TForm::TForm;
+    std::string ClassName() const override { return "TBenchForm"; }
+};
+
+// The entries' paths: n entries in about √n folders, captions of 10 to 30 characters.
+struct TEntry {
+    std::string Folder, Name;
+};
+
+std::string Caption(const char* kind, int number) {
+    std::string text = std::string(kind) + " " + std::to_string(number) + " ";
+    const std::size_t length = 10 + std::size_t(number * 7919 % 21);
+    for (std::size_t i = 0; text.size() < length; ++i)
+        text += char('a' + (number + int(i) * 13) % 26);
+    return text;
+}
+
+std::vector<TEntry> Entries(int count) {
+    const int folders = std::max(1, int(std::sqrt(double(count))));
+    std::vector<TEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({Caption("Folder", i % folders), Caption("Entry", i)});
+    return entries;
+}
+
+double Milliseconds(const std::function<void()>& run) {
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    run();
+    QueryPerformanceCounter(&end);
+    return double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+double FillOwn(TBenchForm& form, const std::vector<TEntry>& entries) {
+    auto* vt = new TLazVirtualStringTree(&form);
+    vt->SetParent(&form);
+    vt->SetBounds(0, 0, 400, 500);
+    vt->Header.Columns.Add().Text = "Name";
+    auto* tree = new TVzTree(&form);
+    tree->SetVT(vt);
+    tree->SetTreeViewStyle(true);
+    tree->SetShowHeader(false);
+    tree->Loaded();
+    Pump();
+    const double ms = Milliseconds([&] {
+        tree->BeginUpdate();
+        for (const TEntry& e : entries)
+            tree->AddPath("\\" + e.Folder + "\\" + e.Name, "Start Menu", 1, nullptr);
+        tree->EndUpdate();
+        UpdateWindow(vt->Handle());
+    });
+    Free(tree);
+    Free(vt->Parent() != &form ? static_cast<TComponent*>(vt->Parent()) : vt);
+    return ms;
+}
+
+double FillSystemTreeView(TBenchForm& form, const std::vector<TEntry>& entries) {
+    HWND view =
+        CreateWindowExW(0, WC_TREEVIEWW, L"",
+                        WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 0,
+                        0, 400, 500, form.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    Pump();
+    const auto insert = [view](HTREEITEM parent, const std::string& text) {
+        const std::wstring caption = Utf8ToWide(text);
+        TVINSERTSTRUCTW item{};
+        item.hParent = parent;
+        item.hInsertAfter = TVI_LAST;
+        item.item.mask = TVIF_TEXT;
+        item.item.pszText = const_cast<wchar_t*>(caption.c_str());
+        return TreeView_InsertItem(view, &item);
+    };
+    const double ms = Milliseconds([&] {
+        SendMessageW(view, WM_SETREDRAW, FALSE, 0);
+        // The system's tree has no look-up by caption: the folders are kept in a map.
+        std::unordered_map<std::string, HTREEITEM> folders;
+        HTREEITEM root = insert(TVI_ROOT, "Start Menu");
+        for (const TEntry& e : entries) {
+            auto it = folders.find(e.Folder);
+            if (it == folders.end())
+                it = folders.emplace(e.Folder, insert(root, e.Folder)).first;
+            insert(it->second, e.Name);
+        }
+        TreeView_Expand(view, root, TVE_EXPAND);
+        SendMessageW(view, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(view, nullptr, TRUE);
+        UpdateWindow(view);
+    });
+    DestroyWindow(view);
+    return ms;
+}
+
+int Option(int argc, wchar_t** argv, const wchar_t* name, int fallback) {
+    const std::size_t length = wcslen(name);
+    for (int i = 1; i < argc; ++i)
+        if (wcsncmp(argv[i], name, length) == 0)
+            return _wtoi(argv[i] + length);
+    return fallback;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int count = Option(argc, argv, L"--entries=", 10000);
+    const int repetitions = std::max(1, Option(argc, argv, L"--repetitions=", 5));
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&init);
+    static TApplication application;
+    static TScreen screen;
+    Application = &application;
+    Screen = &screen;
+    Application->Initialize();
+    TBenchForm* form = CreateForm<TBenchForm>(nullptr);
+    form->SetBounds(20, 20, 420, 540);
+    form->Show();
+    Pump();
+    const std::vector<TEntry> entries = Entries(count);
+    std::vector<double> own, system;
+    for (int r = 0; r < repetitions; ++r) {
+        own.push_back(FillOwn(*form, entries));
+        system.push_back(FillSystemTreeView(*form, entries));
+    }
+    const double a = Median(own), b = Median(system);
+    std::printf("BM_TreeFillWin_Own          %9.2f ms  (%d entries, median of %d)\n", a, count,
+                repetitions);
+    std::printf("BM_TreeFillWin_SysTreeView  %9.2f ms  (%d entries, median of %d)\n", b, count,
+                repetitions);
+    std::printf("Own / SysTreeView           %9.3f\n", a / b);
+    Free(form);
+    return 0;
+}
