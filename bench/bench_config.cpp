@@ -2,8 +2,8 @@
 // reading, unpacking, unique node paths, image indexes and sorting; building and writing the
 // document. The 1 000-entry runs show that loading grows linearly with the entries.
 #include "app/applist.h"
-#include "bench/bench_config_text.h"
 #include "app/myglobal.h"
+#include "bench/bench_config_text.h"
 #include "platform/xml/NativeXml.h"
 #include "tests/unit/app/memory_system.h"
 #include "util/mytool_packing.h"

@@ -3,6 +3,7 @@
 // column, and a word typed key by key into the incremental search. Each runs at 10 000 and
 // 100 000 entries, so that the growth shows: filling and searching should grow linearly,
 // sorting as n log n.
+#include "bench/tree_entries.h"
 #include "controls/VzTree.h"
 
 #include <benchmark/benchmark.h>
@@ -14,21 +15,10 @@
 
 namespace {
 
-// A caption of 10 to 30 characters that begins with its kind and number.
-std::string Caption(const char* kind, int number) {
-    std::string text = std::string(kind) + " " + std::to_string(number) + " ";
-    const std::size_t length = 10 + std::size_t(number * 7919 % 21);
-    for (std::size_t i = 0; text.size() < length; ++i)
-        text += char('a' + (number + int(i) * 13) % 26);
-    return text.substr(0, std::max<std::size_t>(length, 10));
-}
-
 std::vector<std::string> Paths(int count) {
-    const int folders = int(std::sqrt(double(count)));
     std::vector<std::string> paths;
-    paths.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        paths.push_back("\\" + Caption("Folder", i % folders) + "\\" + Caption("Entry", i));
+    for (const TBenchEntry& e : BenchEntries(count))
+        paths.push_back(e.Path());
     return paths;
 }
 
@@ -85,7 +75,7 @@ void BM_TreeIncrementalSearch(benchmark::State& state) {
     TBenchTree tree;
     tree.Fill(Paths(count));
     // The last entry's caption, typed key by key: each key searches from the first row again.
-    const std::string word = Caption("Entry", count - 1);
+    const std::string word = BenchCaption("Entry", count - 1);
     std::uint64_t now = 0;
     for (auto _ : state) {
         tree.VT->ResetSearch();

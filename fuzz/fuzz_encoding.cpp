@@ -1,5 +1,6 @@
 // Text files may come in any encoding from any program: detection and conversion must take any
 // bytes, and their promises must hold for every input.
+#include "fuzz/fuzz_check.h"
 #include "util/mytool_encoding.h"
 #include "util/mytool_strings.h"
 
@@ -10,11 +11,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool WellFormed(std::string_view text) {
     return IsAsciiText(text) || IsStrictUtf8(text);

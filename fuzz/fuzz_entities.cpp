@@ -1,6 +1,7 @@
 // The entity decoders on arbitrary bytes: they never read or write out of bounds, never make a
 // text longer, leave a text without "&" unchanged and keep well-formed UTF-8 well-formed (every
 // reference is ASCII and becomes a whole character).
+#include "fuzz/fuzz_check.h"
 #include "markup/myhtmlentities.h"
 #include "util/mytool_strings.h"
 
@@ -10,11 +11,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 bool IsWellFormed(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {

@@ -1,6 +1,7 @@
 // Form files are read when a form is created; a damaged or edited resource must end in a
 // syntax error with a line number, never in a crash, and every value that was read must answer
 // its typed reads with a value or a form error.
+#include "fuzz/fuzz_check.h"
 #include "platform/forms/classes.h"
 #include "platform/forms/formfile.h"
 
@@ -10,11 +11,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 void ReadValues(const TFormObject& object) {
     for (const auto& [name, value] : object.Properties) {

@@ -1,20 +1,12 @@
 // Icon bytes come from the configuration file, the icon cache and .ico files the user picks:
 // the directory reader accepts only images that lie inside the bytes, and the pick for any size
 // is one of them.
+#include "fuzz/fuzz_check.h"
 #include "util/mytool_icons.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,7 @@
 // and into the .ico reader, as the icons of a file written by another program would.
 #include "app/applist.h"
 #include "app/myglobal.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/xml/NativeXml.h"
 #include "tests/unit/app/memory_system.h"
 #include "util/mytool_icons.h"
@@ -19,11 +20,6 @@
 #include <string>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 // Icons read as the program reads them: the image of the list's size is picked from the
 // directory of the .ico bytes, and bytes without one hold no icon.

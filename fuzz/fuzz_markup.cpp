@@ -1,21 +1,13 @@
 // The markup painter on arbitrary text, drawn and measured on the fake canvas: it never crashes,
 // both modes lay the text out alike, draw mode reports no link, and every drawn run lies at or
 // right of the left margin.
+#include "fuzz/fuzz_check.h"
 #include "markup/mydrawhtml.h"
 #include "tests/unit/markup/fake_html_canvas.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first bytes choose the switches, the rectangle, the margin and the mouse point.

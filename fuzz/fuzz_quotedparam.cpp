@@ -1,5 +1,6 @@
 // The command line is the user's (or another program's) text: a quoted value is found for any
 // key in any line, and it is the text between two quotes of that line.
+#include "fuzz/fuzz_check.h"
 #include "util/mytool_startup.h"
 
 #include <cstddef>
@@ -8,11 +9,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 void CheckValue(const std::string& line, const std::string& key) {
     const std::string value = GetQuotedParam(line, key);

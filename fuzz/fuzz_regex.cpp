@@ -7,6 +7,7 @@
 // Input: one byte of modifier bits (i r s g m x), the expression up to the first NUL byte, the
 // subject after it, both UTF-8. Both are kept short, so that ordinary backtracking stays well
 // inside libFuzzer's -timeout and a runaway search shows up as one.
+#include "fuzz/fuzz_check.h"
 #include "platform/text.h"
 #include "util/myregex.h"
 #include "util/mytool_regex.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr std::size_t MaxExpression = 96;
 constexpr std::size_t MaxSubject = 32;
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 // Whether the search ran into the recursion guard (or the step budget).
 bool RunEngine(std::uint8_t modifiers, const std::u16string& expression,

@@ -1,5 +1,6 @@
 // The developer settings file is a plain text file that anyone may edit: any text is taken as
 // lines, and a value read from it comes back trimmed, whatever the key.
+#include "fuzz/fuzz_check.h"
 #include "util/mySimpleIni.h"
 
 #include <cstddef>
@@ -8,11 +9,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 bool Trimmed(const std::string& value) {
     return value.empty() || (static_cast<unsigned char>(value.front()) > ' ' &&

@@ -1,20 +1,12 @@
 // The XML reader on arbitrary bytes: it must never crash, and what it read must write out as a
 // text that reads back completely and writes out the same again, in either output form.
+#include "fuzz/fuzz_check.h"
 #include "platform/xml/NativeXml.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TNativeXml doc;

@@ -5,6 +5,7 @@
 // repetitions, and the ratio of the two.
 //
 //   driftpad_bench_win [--entries=N] [--repetitions=N]
+#include "bench/tree_entries.h"
 #include "controls/VzTree.h"
 #include "platform/forms/forms.h"
 #include "platform/text.h"
@@ -25,27 +26,6 @@ public:
     using TForm::TForm;
     std::string ClassName() const override { return "TBenchForm"; }
 };
-
-// The entries' paths: n entries in about √n folders, captions of 10 to 30 characters.
-struct TEntry {
-    std::string Folder, Name;
-};
-
-std::string Caption(const char* kind, int number) {
-    std::string text = std::string(kind) + " " + std::to_string(number) + " ";
-    const std::size_t length = 10 + std::size_t(number * 7919 % 21);
-    for (std::size_t i = 0; text.size() < length; ++i)
-        text += char('a' + (number + int(i) * 13) % 26);
-    return text;
-}
-
-std::vector<TEntry> Entries(int count) {
-    const int folders = std::max(1, int(std::sqrt(double(count))));
-    std::vector<TEntry> entries;
-    for (int i = 0; i < count; ++i)
-        entries.push_back({Caption("Folder", i % folders), Caption("Entry", i)});
-    return entries;
-}
 
 double Milliseconds(const std::function<void()>& run) {
     LARGE_INTEGER frequency, start, end;
@@ -69,7 +49,7 @@ void Pump() {
     }
 }
 
-double FillOwn(TBenchForm& form, const std::vector<TEntry>& entries) {
+double FillOwn(TBenchForm& form, const std::vector<TBenchEntry>& entries) {
     auto* vt = new TLazVirtualStringTree(&form);
     vt->SetParent(&form);
     vt->SetBounds(0, 0, 400, 500);
@@ -82,8 +62,8 @@ double FillOwn(TBenchForm& form, const std::vector<TEntry>& entries) {
     Pump();
     const double ms = Milliseconds([&] {
         tree->BeginUpdate();
-        for (const TEntry& e : entries)
-            tree->AddPath("\\" + e.Folder + "\\" + e.Name, "Start Menu", 1, nullptr);
+        for (const TBenchEntry& e : entries)
+            tree->AddPath(e.Path(), "Start Menu", 1, nullptr);
         tree->EndUpdate();
         UpdateWindow(vt->Handle());
     });
@@ -92,7 +72,7 @@ double FillOwn(TBenchForm& form, const std::vector<TEntry>& entries) {
     return ms;
 }
 
-double FillSystemTreeView(TBenchForm& form, const std::vector<TEntry>& entries) {
+double FillSystemTreeView(TBenchForm& form, const std::vector<TBenchEntry>& entries) {
     HWND view =
         CreateWindowExW(0, WC_TREEVIEWW, L"",
                         WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, 0,
@@ -112,7 +92,7 @@ double FillSystemTreeView(TBenchForm& form, const std::vector<TEntry>& entries) 
         // The system's tree has no look-up by caption: the folders are kept in a map.
         std::unordered_map<std::string, HTREEITEM> folders;
         HTREEITEM root = insert(TVI_ROOT, "Start Menu");
-        for (const TEntry& e : entries) {
+        for (const TBenchEntry& e : entries) {
             auto it = folders.find(e.Folder);
             if (it == folders.end())
                 it = folders.emplace(e.Folder, insert(root, e.Folder)).first;
@@ -151,7 +131,7 @@ int wmain(int argc, wchar_t** argv) {
     form->SetBounds(20, 20, 420, 540);
     form->Show();
     Pump();
-    const std::vector<TEntry> entries = Entries(count);
+    const std::vector<TBenchEntry> entries = BenchEntries(count);
     std::vector<double> own, system;
     for (int r = 0; r < repetitions; ++r) {
         own.push_back(FillOwn(*form, entries));
