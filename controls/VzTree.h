@@ -84,6 +84,10 @@ void RaiseNodeHeight(TBaseVirtualTree& tree, int minimum);
 // The frame and bar of a progress cell of value (clamped to 0..100) in cell at the given scale
 // (ScaleDpi).
 TCellProgressBar CellProgressBarRects(const TRect& cell, int value, int (*scale)(int));
+#ifdef _WIN32
+// Draws a progress cell: the frame in the face colour, the bar in the accent colour.
+void DrawCellProgressBar(TCanvas& canvas, const TRect& cell, int value, bool dark);
+#endif
 
 class TVzTree : public TComponent {
 public:

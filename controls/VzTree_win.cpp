@@ -118,21 +118,10 @@ void TVzTree::TreeAfterCellPaint(TBaseVirtualTree*, TCanvas& TargetCanvas, PVirt
         TargetCanvas.Brush().SetStyle(TBrushStyle::bsSolid);
         break;
     }
-    case TVzTreeCellType::ctProgress: {
+    case TVzTreeCellType::ctProgress:
         TargetCanvas.Font().SetStyle({});
-        const TCellProgressBar bar =
-            CellProgressBarRects(CellRect, item->ProgressValue(Column), ScaleDpi);
-        TargetCanvas.Brush().SetColor(FDark ? 0x444444 : clBtnFace);
-        TargetCanvas.Pen().SetColor(FDark ? 0x666666 : 0xE0E0E0);
-        TargetCanvas.Pen().SetWidth(1);
-        TargetCanvas.Rectangle(bar.Frame);
-        if (bar.Bar.Right > bar.Bar.Left) {
-            TargetCanvas.Brush().SetColor(FDark ? 0xF0CAA6 : 0xD77800);
-            TargetCanvas.Pen().SetColor(FDark ? 0xF0CAA6 : 0xD77800);
-            TargetCanvas.Rectangle(bar.Bar);
-        }
+        DrawCellProgressBar(TargetCanvas, CellRect, item->ProgressValue(Column), FDark);
         break;
-    }
     case TVzTreeCellType::ctImage: {
         TargetCanvas.Font().SetStyle({});
         TImageList* images = FVT->ImageList();
@@ -145,6 +134,19 @@ void TVzTree::TreeAfterCellPaint(TBaseVirtualTree*, TCanvas& TargetCanvas, PVirt
     }
     case TVzTreeCellType::ctText:
         break;
+    }
+}
+
+void DrawCellProgressBar(TCanvas& canvas, const TRect& cell, int value, bool dark) {
+    const TCellProgressBar bar = CellProgressBarRects(cell, value, ScaleDpi);
+    canvas.Brush().SetColor(dark ? 0x444444 : clBtnFace);
+    canvas.Pen().SetColor(dark ? 0x666666 : 0xE0E0E0);
+    canvas.Pen().SetWidth(1);
+    canvas.Rectangle(bar.Frame);
+    if (bar.Bar.Right > bar.Bar.Left) {
+        canvas.Brush().SetColor(dark ? 0xF0CAA6 : 0xD77800);
+        canvas.Pen().SetColor(dark ? 0xF0CAA6 : 0xD77800);
+        canvas.Rectangle(bar.Bar);
     }
 }
 
