@@ -1,7 +1,9 @@
 #include "controls/componentseams.h"
 
+#include "controls/mySkinMenu.h"
 #include "controls/myTaskDialog.h"
 #include "controls/mydarkmode.h"
+#include "platform/forms/forms.h"
 #include "util/mytool_seams.h"
 
 void InstallComponentSeams() {
@@ -16,4 +18,5 @@ void InstallComponentSeams() {
     seams.IsDarkMode = [] { return IsDarkMode(); };
     seams.DarkModeAllForms = [] { return DarkModeAllForms; };
     seams.ApplyDarkMode = [](TForm& form) { ApplyDarkMode(form); };
+    seams.AttachMenuSkin = [](TForm& form, bool dark) { AttachMenuSkin(form, dark); };
 }

@@ -1,6 +1,7 @@
 // Non-visual helpers of forms: the timer and the tray icon.
 #pragma once
 #include "platform/forms/classes.h"
+#include "platform/forms/menus.h"
 
 #include <string>
 
@@ -52,10 +53,17 @@ public:
     HICON Icon() const { return FIcon; }
 
     TNotifyEvent OnClick, OnDblClick;
+    // The menu that a right-button release pops up at the cursor (after OnMouseUp); a form file
+    // names it.
+    TPopupMenu* PopupMenu = nullptr;
     // Mouse button released over the icon: the button (VK_LBUTTON or VK_RBUTTON) and the cursor.
     std::function<void(TObject* Sender, int Button, int X, int Y)> OnMouseUp;
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     bool Notify(DWORD message);
@@ -67,4 +75,5 @@ private:
     HICON FIcon = nullptr;
     bool FVisible = false;
     bool FAdded = false;
+    std::string FPopupMenuName;
 };

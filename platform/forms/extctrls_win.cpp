@@ -184,8 +184,28 @@ void TTrayIcon::SetProperty(const std::string& name, const TFormValue& value) {
         SetEventProperty(OnClick, name, value);
     else if (name == "OnDblClick")
         SetEventProperty(OnDblClick, name, value);
+    else if (name == "PopupMenu")
+        FPopupMenuName = value.Str; // found in Loaded, when the whole form is read
     else
         TComponent::SetProperty(name, value);
+}
+
+void TTrayIcon::Loaded() {
+    if (!FPopupMenuName.empty()) {
+        for (const TComponent* c = Owner(); c && !PopupMenu; c = c->Owner())
+            PopupMenu = dynamic_cast<TPopupMenu*>(c->FindComponent(FPopupMenuName));
+        if (!PopupMenu)
+            throw EFormError(Name() + ".PopupMenu: no popup menu named " + FPopupMenuName);
+        PopupMenu->FreeNotification(this);
+        FPopupMenuName.clear();
+    }
+    TComponent::Loaded();
+}
+
+void TTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == PopupMenu)
+        PopupMenu = nullptr;
 }
 
 LRESULT TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -202,6 +222,10 @@ LRESULT TTrayIcon::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONUP:
             if (OnMouseUp)
                 OnMouseUp(this, VK_RBUTTON, pt.x, pt.y);
+            if (PopupMenu) {
+                PopupMenu->PopupComponent = this;
+                PopupMenu->Popup(pt.x, pt.y);
+            }
             break;
         case WM_LBUTTONDBLCLK:
             if (OnDblClick)

@@ -16,6 +16,29 @@ void TMenuItem::Add(TMenuItem* item) {
     FItems.push_back(item);
 }
 
+void TMenuItem::Insert(int index, TMenuItem* item) {
+    if (item->FParent)
+        item->FParent->Remove(item);
+    item->FParent = this;
+    const auto at = index < 0 || index > Count() ? FItems.end() : FItems.begin() + index;
+    FItems.insert(at, item);
+}
+
+TPopupMenu* TMenuItem::Menu() const {
+    const TMenuItem* root = this;
+    while (root->FParent)
+        root = root->FParent;
+    return dynamic_cast<TPopupMenu*>(root->Owner()) &&
+                   static_cast<TPopupMenu*>(root->Owner())->Items() == root
+               ? static_cast<TPopupMenu*>(root->Owner())
+               : nullptr;
+}
+
+TComponent* TMenuItem::ImageList() const {
+    const TPopupMenu* menu = Menu();
+    return menu ? menu->Images : nullptr;
+}
+
 void TMenuItem::Remove(TMenuItem* item) {
     FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
     item->FParent = nullptr;
@@ -39,6 +62,10 @@ void TMenuItem::SetProperty(const std::string& name, const TFormValue& value) {
         Checked = value.AsBool();
     else if (name == "ImageIndex")
         ImageIndex = value.AsInt();
+    else if (name == "RadioItem")
+        RadioItem = value.AsBool();
+    else if (name == "Default")
+        Default = value.AsBool();
     else if (name == "OnClick")
         SetEventProperty(OnClick, name, value);
     else
@@ -50,10 +77,32 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMen
 void TPopupMenu::SetProperty(const std::string& name, const TFormValue& value) {
     if (name == "AutoPopup")
         AutoPopup = value.AsBool();
+    else if (name == "OwnerDraw")
+        OwnerDraw = value.AsBool();
+    else if (name == "Images")
+        FImagesName = value.Str; // found in Loaded, when the whole form is read
     else if (name == "OnPopup")
         SetEventProperty(OnPopup, name, value);
     else
         TComponent::SetProperty(name, value);
+}
+
+void TPopupMenu::Loaded() {
+    if (!FImagesName.empty()) {
+        for (const TComponent* c = Owner(); c && !Images; c = c->Owner())
+            Images = c->FindComponent(FImagesName);
+        if (!Images)
+            throw EFormError(Name() + ".Images: no component named " + FImagesName);
+        Images->FreeNotification(this);
+        FImagesName.clear();
+    }
+    TComponent::Loaded();
+}
+
+void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == Images)
+        Images = nullptr;
 }
 
 TShortCut ShortCut(std::uint16_t Key, TShiftState Shift) {

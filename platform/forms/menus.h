@@ -4,6 +4,8 @@
 #include "platform/forms/classes.h"
 #include "platform/forms/controltypes.h"
 
+#include <string>
+
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +19,29 @@ TShortCut ShortCut(std::uint16_t Key, TShiftState Shift);
 // Splits a combination into its virtual key (the low byte) and its modifiers.
 void ShortCutToKey(TShortCut ShortCut, std::uint16_t& Key, TShiftState& Shift);
 
+class TCanvas;
+class TMenuItem;
+class TPopupMenu;
+struct TRect;
+
+// The states of an owner-drawn item as Windows passes them.
+enum class TOwnerDrawStateEnum {
+    odSelected,
+    odGrayed,
+    odDisabled,
+    odChecked,
+    odFocused,
+    odDefault,
+    odHotLight,
+    odInactive,
+    odNoAccel
+};
+using TOwnerDrawState = TFlagSet<TOwnerDrawStateEnum>;
+using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas& ACanvas, const TRect& ARect,
+                                              TOwnerDrawState AState)>;
+using TMenuMeasureItemEvent =
+    std::function<void(TObject* Sender, TCanvas& ACanvas, int& AWidth, int& AHeight)>;
+
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
@@ -27,15 +52,29 @@ public:
     bool Visible = true;
     bool Enabled = true;
     bool Checked = false;
+    bool RadioItem = false;
+    // Drawn bold as the menu's default command.
+    bool Default = false;
     int ImageIndex = -1;
     TNotifyEvent OnClick;
+    // Owner draw: a menu whose OwnerDraw is set lets these draw and measure the item.
+    TMenuDrawItemEvent OnDrawItem;
+    TMenuMeasureItemEvent OnMeasureItem;
 
     TMenuItem* Parent() const { return FParent; }
     const std::vector<TMenuItem*>& Items() const { return FItems; }
     int Count() const { return static_cast<int>(FItems.size()); }
     void Add(TMenuItem* item);
+    // Puts item at index among the sub-items (the end for an index past it).
+    void Insert(int index, TMenuItem* item);
     void Remove(TMenuItem* item);
     bool IsLine() const { return Caption == "-"; }
+    // The image list of the menu that holds the item (a TImageList on Windows), or none.
+    TComponent* ImageList() const;
+    // The popup menu that holds the item, or none.
+    TPopupMenu* Menu() const;
+    // A top-level item of a main menu; popup menus have none, so this is always false here.
+    bool IsInMenuBar() const { return false; }
 
     void SetParentComponent(TComponent* parent) override;
     void SetProperty(const std::string& name, const TFormValue& value) override;
@@ -52,7 +91,13 @@ public:
 
     TMenuItem* Items() const { return FItems; }
     bool AutoPopup = true;
+    bool OwnerDraw = false;
+    // The image list of the items' images (a TImageList on Windows), named by a form file.
+    TComponent* Images = nullptr;
+    // The component the menu was last popped up for.
+    TComponent* PopupComponent = nullptr;
     TNotifyEvent OnPopup;
+    void Loaded() override;
 #ifdef _WIN32
     // Fires OnPopup, shows the visible items at the screen point and waits for the choice; the
     // chosen item's OnClick runs after the menu has closed.
@@ -61,6 +106,10 @@ public:
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     TMenuItem* FItems; // the invisible root item, owned by the menu
+    std::string FImagesName;
 };
