@@ -5,10 +5,12 @@
 #include "app/drivewatch.h"
 #include "app/main_captions.h"
 #include "controls/VzSystemHotkey.h"
+#include "controls/VzTree.h"
 #include "platform/forms/extctrls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/imglist.h"
 #include "platform/forms/menus.h"
+#include "platform/gdiscopes.h"
 
 #include <memory>
 
@@ -25,9 +27,17 @@ public:
     TTrayIcon* TrayIcon1 = nullptr;
     TPopupMenu* mnuStart = nullptr;
     TMenuItem* LabelDriftpad = nullptr;
+    TMenuItem* LabelDrive = nullptr;
+    TMenuItem* mnuOptions = nullptr;
     TMenuItem* mnuQuickStart = nullptr;
     TMenuItem* mnuDEBUG = nullptr;
+    TMenuItem* mnuExit = nullptr;
+    TMenuItem* mnuAddApps = nullptr;
+    TMenuItem* mnuCloseAll = nullptr;
     TImageList* ImageList16 = nullptr;
+    TImageList* ImageListTray = nullptr;
+    TLazVirtualStringTree* VirtualStringTree1 = nullptr;
+    TVzTree* VzTree1 = nullptr;
     TVzSystemHotKey* VzHotKeyPrograms1 = nullptr;
 
     TAppList* AppList() const { return FAppList.get(); }
@@ -44,6 +54,16 @@ public:
     void FormDestroy(TObject* Sender);
     void Timer1Timer(TObject* Sender);
     void mnuQuickStartClick(TObject* Sender);
+    void TrayIcon1MouseUp(TObject* Sender, int Button, int X, int Y);
+    void mnuStartPopup(TObject* Sender);
+    void mnuTmpAppClick(TObject* Sender);
+    void mnuApplicationsClick(TObject* Sender);
+    void mnuSettingsClick(TObject* Sender);
+    void mnuAboutClick(TObject* Sender);
+    void mnuHelpClick(TObject* Sender);
+    void mnuHomepageClick(TObject* Sender);
+    void mnuDEBUGClick(TObject* Sender);
+    void mnuCloseAllClick(TObject* Sender);
     void WMHideMain(TMessage& Message);
 
     // The list's configuration calls with the hot key in step: loading gives the component the
@@ -57,10 +77,13 @@ public:
     void UpdateExitItems();
     // Shows the Quick Start window in front, remembering the window that was in front before.
     void ShowQuickStart();
+    void ShowMainWindow();
+    void HideMainWindow();
 
 private:
     std::unique_ptr<TAppList> FAppList;
     std::unique_ptr<TAppIconSource> FAppIcons; // the icons of ImageList16, for the list
+    TIconHandle FTrayIcon;                     // the icon the tray shows
     bool FImageListsSaved = false;
     bool FFirstStart = false;
     bool FActivatedOnce = false;

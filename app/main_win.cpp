@@ -1,16 +1,21 @@
 #include "app/main.h"
 
 #include "app/dlg_quickstart.h"
+#include "app/main_menu.h"
 #include "app/myglobal.h"
 #include "controls/myTaskDialog.h"
 #include "platform/sysutils.h"
+#include "util/myHTMLHelp.h"
+#include "util/mytool_dpi.h"
 #include "util/mytool_files.h"
 #include "util/mytool_forms.h"
+#include "util/mytool_icons.h"
 #include "util/mytool_process.h"
 #include "util/mytool_startup.h"
 #include "util/mytool_strings.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 TfrmMain* frmMain = nullptr;
 
@@ -37,22 +42,48 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
     BindHandler("FormDestroy", TNotifyEvent([this](TObject* s) { FormDestroy(s); }));
     BindHandler("Timer1Timer", TNotifyEvent([this](TObject* s) { Timer1Timer(s); }));
     BindHandler("mnuQuickStartClick", TNotifyEvent([this](TObject* s) { mnuQuickStartClick(s); }));
+    BindHandler("TrayIcon1MouseUp",
+                std::function<void(TObject*, int, int, int)>(
+                    [this](TObject* s, int b, int x, int y) { TrayIcon1MouseUp(s, b, x, y); }));
+    const std::pair<const char*, void (TfrmMain::*)(TObject*)> menuHandlers[] = {
+        {"mnuStartPopup", &TfrmMain::mnuStartPopup},
+        {"mnuTmpAppClick", &TfrmMain::mnuTmpAppClick},
+        {"mnuApplicationsClick", &TfrmMain::mnuApplicationsClick},
+        {"mnuSettingsClick", &TfrmMain::mnuSettingsClick},
+        {"mnuAboutClick", &TfrmMain::mnuAboutClick},
+        {"mnuHelpClick", &TfrmMain::mnuHelpClick},
+        {"mnuHomepageClick", &TfrmMain::mnuHomepageClick},
+        {"mnuDEBUGClick", &TfrmMain::mnuDEBUGClick},
+        {"mnuCloseAllClick", &TfrmMain::mnuCloseAllClick},
+    };
+    for (const auto& [name, handler] : menuHandlers)
+        BindHandler(name, TNotifyEvent([this, handler](TObject* s) { (this->*handler)(s); }));
     SetMessageHandler(WM_HIDEMAIN, [this](TMessage& m) { WMHideMain(m); });
 }
 
 void TfrmMain::Loaded() {
     TForm::Loaded();
-    Timer1 = dynamic_cast<TTimer*>(FindComponent("Timer1"));
-    TrayIcon1 = dynamic_cast<TTrayIcon*>(FindComponent("TrayIcon1"));
-    mnuStart = dynamic_cast<TPopupMenu*>(FindComponent("mnuStart"));
-    LabelDriftpad = dynamic_cast<TMenuItem*>(FindComponent("LabelDriftpad"));
-    mnuQuickStart = dynamic_cast<TMenuItem*>(FindComponent("mnuQuickStart"));
-    mnuDEBUG = dynamic_cast<TMenuItem*>(FindComponent("mnuDEBUG"));
-    ImageList16 = dynamic_cast<TImageList*>(FindComponent("ImageList16"));
-    VzHotKeyPrograms1 = dynamic_cast<TVzSystemHotKey*>(FindComponent("VzHotKeyPrograms1"));
-    if (!Timer1 || !TrayIcon1 || !mnuStart || !LabelDriftpad || !mnuQuickStart || !mnuDEBUG ||
-        !ImageList16 || !VzHotKeyPrograms1)
-        throw EFormError("TfrmMain: the form file lacks a component the form needs");
+    const auto find = [this](auto*& field, const char* name) {
+        field = dynamic_cast<std::remove_reference_t<decltype(*field)>*>(FindComponent(name));
+        if (!field)
+            throw EFormError(std::string("TfrmMain: the form file lacks ") + name);
+    };
+    find(Timer1, "Timer1");
+    find(TrayIcon1, "TrayIcon1");
+    find(mnuStart, "mnuStart");
+    find(LabelDriftpad, "LabelDriftpad");
+    find(LabelDrive, "LabelDrive");
+    find(mnuOptions, "mnuOptions");
+    find(mnuQuickStart, "mnuQuickStart");
+    find(mnuDEBUG, "mnuDEBUG");
+    find(mnuExit, "mnuExit");
+    find(mnuAddApps, "mnuAddApps");
+    find(mnuCloseAll, "mnuCloseAll");
+    find(ImageList16, "ImageList16");
+    find(ImageListTray, "ImageListTray");
+    find(VirtualStringTree1, "VirtualStringTree1");
+    find(VzTree1, "VzTree1");
+    find(VzHotKeyPrograms1, "VzHotKeyPrograms1");
 }
 
 void TfrmMain::FormCreate(TObject*) {
@@ -72,6 +103,7 @@ void TfrmMain::FormCreate(TObject*) {
     FFirstStart = !MyFileExists(TAppList::GetConfigFileName());
     mnuDEBUG->Visible = DebugMode;
     LabelDriftpad->Caption = "[h1][i]Driftpad 4.2[/i][/h1]";
+    UpdateExitItems();
     TrayIcon1->SetHint("Driftpad (" + ProgramDrive() + ")");
     PrevForegroundWindow = nullptr;
 }
@@ -163,7 +195,17 @@ void TfrmMain::FormDestroy(TObject*) {
 }
 
 void TfrmMain::UpdateTrayIcon() {
-    TrayIcon1->SetIcon(nullptr);
+    // A custom icon wins over the drive letter; one that cannot be read gives the plain icon.
+    if (!AppSettings->CustomTrayIcon.empty()) {
+        FTrayIcon.Reset(IconFromIcoBytes(AppSettings->CustomTrayIcon, ImageListTray->Width()));
+        if (FTrayIcon) {
+            TrayIcon1->SetIcon(FTrayIcon.Get());
+            return;
+        }
+    }
+    FTrayIcon.Reset(ImageListTray->GetIcon(
+        TrayIconImageIndex(AppSettings->ShowDriveLetterInTrayIcon, ProgramFilePath())));
+    TrayIcon1->SetIcon(FTrayIcon.Get());
 }
 
 void TfrmMain::ScaleImageLists() {
@@ -171,9 +213,89 @@ void TfrmMain::ScaleImageLists() {
     FImageListsSaved = true;
 }
 
-void TfrmMain::BuildAppTree() {}
+void TfrmMain::BuildAppTree() {
+    ::BuildAppTree(*VzTree1, *FAppList);
+}
 
-void TfrmMain::UpdateExitItems() {}
+void TfrmMain::UpdateExitItems() {
+    mnuCloseAll->Caption = "Exit";
+    mnuExit->Visible = false;
+}
+
+void TfrmMain::TrayIcon1MouseUp(TObject*, int Button, int, int) {
+    if (Button != VK_LBUTTON)
+        return; // the right button is the tray icon's own popup menu
+    SetForegroundWindow(Handle());
+    Application->ProcessMessages();
+    POINT p;
+    GetCursorPos(&p);
+    mnuStart->PopupComponent = this;
+    mnuStart->Popup(p.x - ScaleDpi(30), p.y - ScaleDpi(10));
+}
+
+void TfrmMain::mnuStartPopup(TObject*) {
+    const std::string program = ProgramFilePath();
+    std::string freeText;
+    if (const char letter = ProgramDriveLetter(program)) {
+        ULARGE_INTEGER free{};
+        const std::wstring root = std::wstring(1, wchar_t(letter)) + L":\\";
+        if (GetDiskFreeSpaceExW(root.c_str(), &free, nullptr, nullptr))
+            freeText = FormatKilobytes(double(free.QuadPart) / 1024.0, true);
+    }
+    LabelDrive->Caption = DriveHeaderCaption(program, freeText);
+    if (!FActivatedOnce || !MyFileExists(program)) {
+        for (TMenuItem* item : mnuStart->Items()->Items())
+            item->Enabled = false;
+        return;
+    }
+    mnuOptions->Enabled = true;
+    mnuCloseAll->Enabled = true;
+    mnuAddApps->Visible = FAppList->Items().empty();
+    RemoveGeneratedItems(*mnuStart);
+    AddGeneratedItems(*mnuStart, *VzTree1, *this,
+                      [this](TObject* sender) { mnuTmpAppClick(sender); });
+    ApplyFormSkins(this, false);
+}
+
+void TfrmMain::mnuTmpAppClick(TObject* Sender) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender))
+        if (auto* entry = reinterpret_cast<TAppListItem*>(item->Tag()))
+            entry->Launch();
+    TrimWorkingSet();
+}
+
+// The settings dialog and its pages come with the settings dialog's own unit.
+void TfrmMain::mnuApplicationsClick(TObject*) {}
+void TfrmMain::mnuSettingsClick(TObject*) {}
+void TfrmMain::mnuAboutClick(TObject*) {}
+
+void TfrmMain::mnuHelpClick(TObject*) {
+    ShowHelpContext(10);
+    TrimWorkingSet();
+}
+
+void TfrmMain::mnuHomepageClick(TObject*) {
+    OpenDocument(HomepageAddress);
+    TrimWorkingSet();
+}
+
+void TfrmMain::mnuDEBUGClick(TObject*) {
+    HideMainWindow();
+}
+
+void TfrmMain::mnuCloseAllClick(TObject*) {
+    if (AppSettings->AskBeforeExit && AskYesNo("Exit Driftpad?") != BoxIdYes)
+        return;
+    Close();
+}
+
+void TfrmMain::ShowMainWindow() {
+    ShowWindow(Handle(), SW_SHOW);
+}
+
+void TfrmMain::HideMainWindow() {
+    ShowWindow(Handle(), SW_HIDE);
+}
 
 void TfrmMain::ShowQuickStart() {
     if (!FActivatedOnce || !frmQuickStart || !MyFileExists(ProgramFilePath()))

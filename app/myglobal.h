@@ -15,6 +15,9 @@ public:
     std::string LastFolder;
 };
 
+// The maker's homepage, which the tray menu's Homepage item opens: a setting of the product.
+inline constexpr const char* HomepageAddress = "https://driftpad.example/";
+
 // Created by the start-up code of this module and freed by its shut-down code.
 extern std::unique_ptr<TAAA> AppSettings;
 // Copied from the utility library's developer flag; shows the hidden debug item of the tray menu.

@@ -474,7 +474,7 @@ void TVzTree::TreeResize(TObject* Sender) {
 // ---- Items ----
 
 std::uint64_t TVzTree::IndexKey(PVirtualNode parent, std::string_view caption) {
-    const std::uint64_t text = std::hash<std::string_view>()(caption);
+    const std::uint64_t text = std::hash<std::string>()(FastLowerCase(caption));
     const auto node = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(parent));
     const std::uint64_t key = text ^ (node * 0x9E3779B97F4A7C15ull);
     return key < 2 ? key + 2 : key;
@@ -580,15 +580,18 @@ TVzTreeItem* TVzTree::AddGroup() {
     return item;
 }
 
-PVirtualNode TVzTree::FindChildByCaption(PVirtualNode parent, std::string_view text) const {
+PVirtualNode TVzTree::FindChildByCaption(PVirtualNode parent, std::string_view text,
+                                         bool ignoreCase) const {
     if (!FVT || ColumnCount() == 0)
         return nullptr;
     // Usually one child bears the caption; with several, the first in sibling order.
     PVirtualNode first = nullptr;
     bool several = false;
+    const std::string lower = ignoreCase ? FastLowerCase(text) : std::string();
     const auto matches = [&](const TVzTreeItem* item) {
-        return item && item->Node && !item->Captions.empty() && item->Captions[0] == text &&
-               FVT->NodeParent(item->Node) == parent;
+        if (!item || !item->Node || item->Captions.empty() || FVT->NodeParent(item->Node) != parent)
+            return false;
+        return ignoreCase ? FastLowerCase(item->Captions[0]) == lower : item->Captions[0] == text;
     };
     IndexFind(IndexKey(parent, text), [&](const TVzTreeItem* item) {
         if (matches(item)) {
@@ -606,7 +609,7 @@ PVirtualNode TVzTree::FindChildByCaption(PVirtualNode parent, std::string_view t
 }
 
 TVzTreeItem* TVzTree::AddPath(const std::string& path, const std::string& rootCaption,
-                              int imageIndex, void* data) {
+                              int imageIndex, void* data, bool ignoreCase) {
     if (!FVT)
         return nullptr;
     if (ColumnCount() == 0) {
@@ -616,7 +619,7 @@ TVzTreeItem* TVzTree::AddPath(const std::string& path, const std::string& rootCa
     TVzTreeItem* parent = nullptr;
     TVzTreeItem* result = nullptr;
     if (!rootCaption.empty()) {
-        parent = ItemOfNode(FindChildByCaption(nullptr, rootCaption));
+        parent = ItemOfNode(FindChildByCaption(nullptr, rootCaption, ignoreCase));
         if (!parent) {
             parent = AddCaptionedChild(nullptr, rootCaption);
             parent->SetImageIndex(imageIndex);
@@ -636,7 +639,8 @@ TVzTreeItem* TVzTree::AddPath(const std::string& path, const std::string& rootCa
         const std::string_view piece = rest.substr(start, end - start);
         start = rest.find_first_not_of(breaks, end);
         const bool last = start == std::string_view::npos;
-        TVzTreeItem* child = ItemOfNode(FindChildByCaption(parent ? parent->Node : nullptr, piece));
+        TVzTreeItem* child =
+            ItemOfNode(FindChildByCaption(parent ? parent->Node : nullptr, piece, ignoreCase));
         if (!child) {
             child = AddCaptionedChild(parent, piece);
             child->SetImageIndex(imageIndex);

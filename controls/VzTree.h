@@ -127,12 +127,14 @@ public:
     TVzTree_SystemDefaultEvent aaa_OnInitColumnVariables;
 
     // ---- Items ----
+    // ignoreCase finds the rows on the way (and the root) by their caption in any letter case.
     TVzTreeItem* AddPath(const std::string& path, const std::string& rootCaption, int imageIndex,
-                         void* data);
+                         void* data, bool ignoreCase = false);
     TVzTreeItem* AddChild(TVzTreeItem* parent);
     TVzTreeItem* AddItem() { return AddChild(nullptr); }
     TVzTreeItem* AddGroup();
-    PVirtualNode FindChildByCaption(PVirtualNode parent, std::string_view text) const;
+    PVirtualNode FindChildByCaption(PVirtualNode parent, std::string_view text,
+                                    bool ignoreCase = false) const;
     std::string GetItemPath(const TVzTreeItem* item) const;
     TVzTreeItem* ItemOfNode(PVirtualNode node) const;
     TVzTreeItem* GetSelectedItem() const;
@@ -205,8 +207,8 @@ protected:
 
 private:
     friend class TVzTreeItem;
-    // The index key of a child's caption under a parent; the index keeps no text, so a hit is
-    // checked against the item's parent and caption.
+    // The index key of a child's caption under a parent, the same for every letter case; the
+    // index keeps no text, so a hit is checked against the item's parent and caption.
     static std::uint64_t IndexKey(PVirtualNode parent, std::string_view caption);
 
     // AddChild with its column-0 caption already set (AddPath's rows).

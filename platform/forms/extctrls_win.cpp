@@ -184,6 +184,8 @@ void TTrayIcon::SetProperty(const std::string& name, const TFormValue& value) {
         SetEventProperty(OnClick, name, value);
     else if (name == "OnDblClick")
         SetEventProperty(OnDblClick, name, value);
+    else if (name == "OnMouseUp")
+        SetEventProperty(OnMouseUp, name, value);
     else if (name == "PopupMenu")
         FPopupMenuName = value.Str; // found in Loaded, when the whole form is read
     else

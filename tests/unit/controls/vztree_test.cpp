@@ -103,6 +103,16 @@ TEST_F(VzTreeTest, AddPathPieces) {
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Tools", "a", "c", "tools", "b"}));
     EXPECT_EQ(Tree->ItemOfNode(Tree->FindChildByCaption(nullptr, "tools"))->GetCaption(0), "tools");
     EXPECT_EQ(Tree->FindChildByCaption(nullptr, "TOOLS"), nullptr);
+    // Ignoring case, as the launcher builds its trees from node paths that are unique ignoring
+    // case: the first row in any case is found, and no new one is made.
+    EXPECT_EQ(Tree->FindChildByCaption(nullptr, "TOOLS", true),
+              Tree->FindChildByCaption(nullptr, "Tools"));
+    Tree->AddPath("\\TOOLS\\d", "", 0, nullptr, true);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Tools", "a", "c", "d", "tools", "b"}));
+    Tree->AddPath("\\\xC3\x84pfel", "", 0, nullptr);
+    Tree->AddPath("\\\xC3\xA4PFEL\\x", "", 0, nullptr, true);
+    EXPECT_EQ(Captions().back(), "x");
+    EXPECT_EQ(Tree->GetItemPath(Tree->ItemOfNode(VT->GetLast())), "\\\xC3\x84pfel\\x");
 }
 
 TEST_F(VzTreeTest, FindChildByCaptionFollowsRenamesMovesAndDeletions) {
