@@ -1,0 +1,107 @@
+// The tray menu of the real Driftpad.exe: the tray icon's click opens the skinned menu with the
+// drive header and the list's entries, choosing an entry starts it with its parameters, and
+// Exit ends the program with code 0, after "Exit Driftpad?" when that question is on.
+#include "tests/e2e/fixture.h"
+
+using TrayMenuTest = DriveTest;
+
+namespace {
+
+constexpr const char* kLog = "E:\\probe.log";
+constexpr UINT kTrayNotify = WM_APP + 0x100; // the tray icon's callback message
+constexpr UINT kTrayIconId = 1;
+
+std::string Config(bool askBeforeExit) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
+           "    <version>1</version>\r\n    <AskBeforeExit>" +
+           std::string(askBeforeExit ? "True" : "False") +
+           "</AskBeforeExit>\r\n  </header>\r\n  <applications>\r\n"
+           "    <item>\r\n      <node>\\Tools</node>\r\n      <isfolder>True</isfolder>\r\n"
+           "    </item>\r\n"
+           "    <item>\r\n      <node>\\Tools\\Probe</node>\r\n"
+           "      <exe>$:\\probe.exe</exe>\r\n      <param>--tray {$drive$}</param>\r\n"
+           "      <windowstate>Normal</windowstate>\r\n    </item>\r\n"
+           "    <item>\r\n      <node>\\Probe too</node>\r\n"
+           "      <exe>$:\\probe.exe</exe>\r\n      <param>--top</param>\r\n"
+           "      <windowstate>Normal</windowstate>\r\n    </item>\r\n"
+           "  </applications>\r\n</root>\r\n";
+}
+
+Process StartWithMenu(bool askBeforeExit) {
+    EXPECT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    EXPECT_TRUE(CopyTo(ProbeExe(), "E:\\probe.exe"));
+    EXPECT_TRUE(WriteFileBytes("E:\\Driftpad.xml", Config(askBeforeExit)));
+    Process p({.exe = "E:\\Driftpad.exe", .env = {{"DRIFTPAD_PROBE_LOG", kLog}}});
+    EXPECT_TRUE(p.Started());
+    return p;
+}
+
+// What a click on the tray icon sends: the callback message to the icon's window.
+void ClickTrayIcon(const Process& p) {
+    const auto tray = FindTopWindow(p.Id(), "TTrayIconWindow", "");
+    ASSERT_TRUE(tray) << "no tray icon window";
+    PostMsg(tray->hwnd, kTrayNotify, kTrayIconId, WM_LBUTTONUP);
+}
+
+// The open menu of the process, or none within the timeout.
+std::optional<WindowInfo> WaitForMenu(const Process& p) {
+    return WaitForWindow(p.Id(), "#32768", "", kStartTimeoutMs);
+}
+
+// Moves the menu's highlight down steps times and chooses the item.
+void Choose(HWND menuWindow, int steps) {
+    for (int i = 0; i < steps; ++i)
+        PostMsg(menuWindow, WM_KEYDOWN, VK_DOWN);
+    PostMsg(menuWindow, WM_KEYDOWN, VK_RETURN);
+}
+
+} // namespace
+
+TEST_F(TrayMenuTest, AClickOpensTheMenuAndAnItemStartsItsEntry) {
+    Process p = StartWithMenu(true);
+    WaitStarted(p);
+    ClickTrayIcon(p);
+    const auto menu = WaitForMenu(p);
+    ASSERT_TRUE(menu) << "the tray click opened no menu";
+    SleepMs(300);
+    SaveScreenshot("tray-menu");
+    // Under Wine another process cannot read the menu's items (its handle gives no items
+    // there), so the rows are taken from the layout the skin gives them: the two headers,
+    // Options, the folder "Tools", the entry "Probe too" and Exit take the highlight in this
+    // order, "Add applications..." being hidden while the list has entries.
+    // The items that take the highlight: the two headers, Options, Tools, "Probe too".
+    Choose(menu->hwnd, 5);
+    std::vector<ProbeRecord> records;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            records = ReadProbeLog(kLog);
+            return !records.empty();
+        },
+        15000))
+        << "choosing the entry started nothing";
+    EXPECT_EQ(records.front().commandLine.substr(records.front().commandLine.size() - 5), "--top");
+    EXPECT_TRUE(p.Running());
+
+    // Exit, after the question is answered Yes.
+    ClickTrayIcon(p);
+    const auto again = WaitForMenu(p);
+    ASSERT_TRUE(again);
+    Choose(again->hwnd, 6);
+    const auto question = WaitForWindow(p.Id(), "#32770", "", kStartTimeoutMs);
+    ASSERT_TRUE(question) << "no question before Exit";
+    EXPECT_EQ(StaticText(question->hwnd), "Exit Driftpad?");
+    PressButton(question->hwnd, IDYES);
+    ASSERT_TRUE(p.WaitExit(kStartTimeoutMs));
+    EXPECT_EQ(p.ExitCode().value_or(99), 0u);
+}
+
+TEST_F(TrayMenuTest, WithoutTheQuestionExitEndsAtOnce) {
+    Process p = StartWithMenu(false);
+    WaitStarted(p);
+    ClickTrayIcon(p);
+    const auto menu = WaitForMenu(p);
+    ASSERT_TRUE(menu);
+    Choose(menu->hwnd, 6);
+    ASSERT_TRUE(p.WaitExit(kStartTimeoutMs)) << "Exit did not end the program";
+    EXPECT_EQ(p.ExitCode().value_or(99), 0u);
+}
