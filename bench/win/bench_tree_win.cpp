@@ -1,13 +1,16 @@
-// Filling a shown tree under Wine: n entries by AddPath into a tree component on the screen,
-// against the same nodes put into the system's tree view (SysTreeView32) of the same size with
-// TreeView_InsertItem. Each fill runs inside its update bracket (BeginUpdate/EndUpdate,
-// WM_SETREDRAW) and ends with the first paint. Prints one line per case with the median of the
-// repetitions, and the ratio of the two.
+// Windows paths timed under Wine. Filling a shown tree: n entries by AddPath into a tree component
+// on the screen, against the same nodes put into the system's tree view (SysTreeView32) of the same
+// size with TreeView_InsertItem. Each fill runs inside its update bracket (BeginUpdate/EndUpdate,
+// WM_SETREDRAW) and ends with the first paint. The tray menu's handle: the HMENU that the popup
+// shows for n entries (half at the top level, half in folders), against plain AppendMenuW of
+// the same tree. Prints one line per case with the median of the repetitions, and the ratios.
 //
 //   driftpad_bench_win [--entries=N] [--repetitions=N]
 #include "bench/tree_entries.h"
 #include "controls/VzTree.h"
+#include "controls/mySkinMenu.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/menus.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -107,6 +110,56 @@ double FillSystemTreeView(TBenchForm& form, const std::vector<TBenchEntry>& entr
     return ms;
 }
 
+// A menu of count entries, half at the top level, half in folders of ten.
+void FillMenu(TPopupMenu& menu, TComponent& owner, int count) {
+    TMenuItem* folder = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* item = new TMenuItem(&owner);
+        item->Caption = BenchCaption("Entry", i);
+        item->ImageIndex = 2;
+        if (i % 2 == 0) {
+            menu.Items()->Add(item);
+            continue;
+        }
+        if (!folder || folder->Count() == 10) {
+            folder = new TMenuItem(&owner);
+            folder->Caption = BenchCaption("Folder", i);
+            menu.Items()->Add(folder);
+        }
+        folder->Add(item);
+    }
+}
+
+double MenuHandleOwn(const TPopupMenu& menu) {
+    return Milliseconds([&] {
+        std::vector<TMenuItem*> commands;
+        DestroyMenu(BuildPopupMenuHandle(menu, commands));
+    });
+}
+
+void AppendPlain(HMENU handle, const TMenuItem& parent, UINT& id) {
+    for (const TMenuItem* item : parent.Items()) {
+        const std::wstring caption = Utf8ToWide(item->Caption);
+        if (item->Count() > 0) {
+            HMENU sub = CreatePopupMenu();
+            AppendPlain(sub, *item, id);
+            AppendMenuW(handle, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(sub),
+                        caption.c_str());
+        } else {
+            AppendMenuW(handle, MF_STRING, ++id, caption.c_str());
+        }
+    }
+}
+
+double MenuHandleAppendMenu(const TPopupMenu& menu) {
+    return Milliseconds([&] {
+        HMENU handle = CreatePopupMenu();
+        UINT id = 0;
+        AppendPlain(handle, *menu.Items(), id);
+        DestroyMenu(handle);
+    });
+}
+
 int Option(int argc, wchar_t** argv, const wchar_t* name, int fallback) {
     const std::size_t length = wcslen(name);
     for (int i = 1; i < argc; ++i)
@@ -143,6 +196,22 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("BM_TreeFillWin_SysTreeView  %9.2f ms  (%d entries, median of %d)\n", b, count,
                 repetitions);
     std::printf("Own / SysTreeView           %9.3f\n", a / b);
+
+    auto* menu = new TPopupMenu(form);
+    menu->OwnerDraw = true;
+    FillMenu(*menu, *form, count);
+    AttachMenuSkin(*form, false); // owner-drawn, as the tray menu is
+    std::vector<double> ownMenu, plainMenu;
+    for (int r = 0; r < repetitions; ++r) {
+        ownMenu.push_back(MenuHandleOwn(*menu));
+        plainMenu.push_back(MenuHandleAppendMenu(*menu));
+    }
+    const double m = Median(ownMenu), n = Median(plainMenu);
+    std::printf("BM_TrayMenuHmenu_Own        %9.2f ms  (%d entries, median of %d)\n", m, count,
+                repetitions);
+    std::printf("BM_TrayMenuHmenu_AppendMenu %9.2f ms  (%d entries, median of %d)\n", n, count,
+                repetitions);
+    std::printf("Own / AppendMenu            %9.3f\n", m / n);
     Free(form);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/forms/classes.h"
 
 #include <algorithm>
+#include <iterator>
 
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner)
@@ -33,7 +34,11 @@ void TComponent::InsertComponent(TComponent* c) {
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
-    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), c), FComponents.end());
+    // Components usually go last first (their owner frees them so), so the search starts at
+    // the end and freeing many stays linear.
+    const auto it = std::find(FComponents.rbegin(), FComponents.rend(), c);
+    if (it != FComponents.rend())
+        FComponents.erase(std::next(it).base());
     c->FOwner = nullptr;
     Notification(c, TOperation::opRemove);
 }

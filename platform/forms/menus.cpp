@@ -1,6 +1,7 @@
 #include "platform/forms/menus.h"
 
 #include <algorithm>
+#include <iterator>
 
 TMenuItem::~TMenuItem() {
     for (TMenuItem* item : FItems)
@@ -40,7 +41,10 @@ TComponent* TMenuItem::ImageList() const {
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
-    FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
+    // From the end: menus are emptied last item first.
+    const auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+    if (it != FItems.rend())
+        FItems.erase(std::next(it).base());
     item->FParent = nullptr;
 }
 

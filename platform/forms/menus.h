@@ -113,3 +113,9 @@ private:
     TMenuItem* FItems; // the invisible root item, owned by the menu
     std::string FImagesName;
 };
+
+#ifdef _WIN32
+// The menu handle that Popup shows for the menu's visible items (the caller destroys it); the
+// items without sub-items in command order, command n being commands[n - 1].
+HMENU BuildPopupMenuHandle(const TPopupMenu& menu, std::vector<TMenuItem*>& commands);
+#endif

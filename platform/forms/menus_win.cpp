@@ -134,8 +134,8 @@ HWND MenuOwnerWindow() {
 // place in commands; owner-drawn items keep their caption as their string, for screen readers
 // and test drivers, and carry the item as their data.
 void AppendItems(HMENU menu, const TMenuItem& parent, bool ownerDraw,
-                 std::vector<TMenuItem*>& commands, TTrackingMenu& tracking) {
-    std::vector<TMenuItem*>& positions = tracking.Items[menu];
+                 std::vector<TMenuItem*>& commands, TTrackingMenu* tracking) {
+    std::vector<TMenuItem*>* positions = tracking ? &tracking->Items[menu] : nullptr;
     for (TMenuItem* item : parent.Items()) {
         if (!item->Visible)
             continue;
@@ -167,11 +167,18 @@ void AppendItems(HMENU menu, const TMenuItem& parent, bool ownerDraw,
             info.wID = UINT(commands.size());
         }
         InsertMenuItemW(menu, UINT(GetMenuItemCount(menu)), TRUE, &info);
-        positions.push_back(item);
+        if (positions)
+            positions->push_back(item);
     }
 }
 
 } // namespace
+
+HMENU BuildPopupMenuHandle(const TPopupMenu& menu, std::vector<TMenuItem*>& commands) {
+    HMENU handle = CreatePopupMenu();
+    AppendItems(handle, *menu.Items(), menu.OwnerDraw, commands, nullptr);
+    return handle;
+}
 
 void TPopupMenu::Popup(int X, int Y) {
     if (OnPopup)
@@ -180,7 +187,7 @@ void TPopupMenu::Popup(int X, int Y) {
     TTrackingMenu tracking;
     tracking.Menu = this;
     HMENU menu = CreatePopupMenu();
-    AppendItems(menu, *FItems, OwnerDraw, commands, tracking);
+    AppendItems(menu, *FItems, OwnerDraw, commands, &tracking);
     HWND owner = MenuOwnerWindow();
     // The owner must be the foreground window, or the menu does not close on a click outside.
     SetForegroundWindow(owner);
