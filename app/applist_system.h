@@ -106,6 +106,8 @@ inline constexpr int ImageIndexUnknownTarget = 1;
 inline constexpr int ImageIndexProgram = 2;
 inline constexpr int ImageIndexFolderTarget = 6;
 inline constexpr int ImageIndexWeb = 7;
+// The small image list's own images come first; the list's icons follow them.
+inline constexpr int OwnImageCount = 12;
 
 #ifdef _WIN32
 class TImageList;

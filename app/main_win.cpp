@@ -172,6 +172,9 @@ void TfrmMain::mnuQuickStartClick(TObject*) {
 }
 
 bool TfrmMain::LoadConfig() {
+    // The list's icons are appended to the image list by every load: it goes back to its own
+    // pictures first, so it never grows from one load to the next.
+    ImageList16->TruncateTo(OwnImageCount);
     // A load that reads no header leaves the key as it is.
     FAppList->QuickStartHotkey = VzHotKeyPrograms1->Key();
     const bool loaded = FAppList->LoadConfig();

@@ -23,6 +23,8 @@ public:
     // the first, or -1. The caller keeps the bitmap.
     int AddStrip(HBITMAP strip);
     void Clear();
+    // Removes the pictures from index count on, so that the first count stay.
+    void TruncateTo(int count);
     // Draws a picture, greyed when not enabled; false for an index outside the list.
     bool Draw(HDC dc, int x, int y, int index, bool enabled = true) const;
     // A copy of a picture as an icon (the caller owns it); null for an index outside the list.

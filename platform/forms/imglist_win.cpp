@@ -1,5 +1,7 @@
 #include "platform/forms/imglist.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 TImageList::~TImageList() {
@@ -48,6 +50,11 @@ int TImageList::AddStrip(HBITMAP strip) {
 void TImageList::Clear() {
     if (FHandle)
         ImageList_RemoveAll(FHandle);
+}
+
+void TImageList::TruncateTo(int count) {
+    for (int i = Count() - 1; i >= std::max(0, count); --i)
+        ImageList_Remove(FHandle, i);
 }
 
 bool TImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const {

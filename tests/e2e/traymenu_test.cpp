@@ -3,6 +3,8 @@
 // Exit ends the program with code 0, after "Exit Driftpad?" when that question is on.
 #include "tests/e2e/fixture.h"
 
+#include <shellapi.h>
+
 using TrayMenuTest = DriveTest;
 
 namespace {
@@ -11,11 +13,13 @@ constexpr const char* kLog = "E:\\probe.log";
 constexpr UINT kTrayNotify = WM_APP + 0x100; // the tray icon's callback message
 constexpr UINT kTrayIconId = 1;
 
-std::string Config(bool askBeforeExit) {
+std::string Config(bool askBeforeExit, bool driveLetter = false) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
            "    <version>1</version>\r\n    <AskBeforeExit>" +
            std::string(askBeforeExit ? "True" : "False") +
-           "</AskBeforeExit>\r\n  </header>\r\n  <applications>\r\n"
+           "</AskBeforeExit>\r\n    <ShowDriveLetterInTrayIcon>" +
+           std::string(driveLetter ? "True" : "False") +
+           "</ShowDriveLetterInTrayIcon>\r\n  </header>\r\n  <applications>\r\n"
            "    <item>\r\n      <node>\\Tools</node>\r\n      <isfolder>True</isfolder>\r\n"
            "    </item>\r\n"
            "    <item>\r\n      <node>\\Tools\\Probe</node>\r\n"
@@ -27,10 +31,10 @@ std::string Config(bool askBeforeExit) {
            "  </applications>\r\n</root>\r\n";
 }
 
-Process StartWithMenu(bool askBeforeExit) {
+Process StartWithMenu(bool askBeforeExit, bool driveLetter = false) {
     EXPECT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
     EXPECT_TRUE(CopyTo(ProbeExe(), "E:\\probe.exe"));
-    EXPECT_TRUE(WriteFileBytes("E:\\Driftpad.xml", Config(askBeforeExit)));
+    EXPECT_TRUE(WriteFileBytes("E:\\Driftpad.xml", Config(askBeforeExit, driveLetter)));
     Process p({.exe = "E:\\Driftpad.exe", .env = {{"DRIFTPAD_PROBE_LOG", kLog}}});
     EXPECT_TRUE(p.Started());
     return p;
@@ -104,4 +108,26 @@ TEST_F(TrayMenuTest, WithoutTheQuestionExitEndsAtOnce) {
     Choose(menu->hwnd, 6);
     ASSERT_TRUE(p.WaitExit(kStartTimeoutMs)) << "Exit did not end the program";
     EXPECT_EQ(p.ExitCode().value_or(99), 0u);
+}
+
+// A restarted shell has lost every icon and says so with "TaskbarCreated": the icon is added
+// again, by its window and id, and opens the menu as before. The icon shows the drive letter.
+TEST_F(TrayMenuTest, TheIconComesBackWhenTheShellRestarts) {
+    Process p = StartWithMenu(false, true);
+    WaitStarted(p);
+    SleepMs(300);
+    SaveScreenshot("tray-icon-letter");
+    const auto tray = FindTopWindow(p.Id(), "TTrayIconWindow", "");
+    ASSERT_TRUE(tray);
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = tray->hwnd;
+    nid.uID = kTrayIconId;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &nid)) << "the icon was not there";
+    EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &nid)) << "the icon is still there";
+    PostMsg(tray->hwnd, RegisterWindowMessageW(L"TaskbarCreated"));
+    EXPECT_TRUE(WaitUntil([&] { return Shell_NotifyIconW(NIM_MODIFY, &nid) != FALSE; }, 5000))
+        << "the icon did not come back";
+    ClickTrayIcon(p);
+    EXPECT_TRUE(WaitForMenu(p)) << "the icon's click opened no menu";
 }

@@ -51,3 +51,23 @@ TEST(ImageList, AddsStripsAndIconsAndClears) {
     DeleteObject(wide);
     EXPECT_EQ(list.Count(), 2);
 }
+
+// The launcher's small list goes back to its own pictures before every load, which appends the
+// icons of the entries again.
+TEST(ImageList, TruncatingKeepsTheFirstPictures) {
+    TImageList list(nullptr);
+    const HBITMAP strip = Strip(12);
+    list.AddStrip(strip);
+    DeleteObject(strip);
+    for (int load = 0; load < 3; ++load) {
+        list.TruncateTo(12);
+        EXPECT_EQ(list.Count(), 12);
+        list.AddIcon(LoadIconW(nullptr, IDI_APPLICATION));
+        list.AddIcon(LoadIconW(nullptr, IDI_WARNING));
+        EXPECT_EQ(list.Count(), 14);
+    }
+    list.TruncateTo(20);
+    EXPECT_EQ(list.Count(), 14);
+    list.TruncateTo(-1);
+    EXPECT_EQ(list.Count(), 0);
+}
