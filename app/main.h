@@ -36,6 +36,10 @@ public:
     TMenuItem* mnuCloseAll = nullptr;
     TImageList* ImageList16 = nullptr;
     TImageList* ImageListTray = nullptr;
+    TImageList* ImageList32 = nullptr;
+    TImageList* ImageList16_SAV = nullptr;
+    TImageList* ImageListTray_SAV = nullptr;
+    TImageList* ImageList32_SAV = nullptr;
     TLazVirtualStringTree* VirtualStringTree1 = nullptr;
     TVzTree* VzTree1 = nullptr;
     TVzSystemHotKey* VzHotKeyPrograms1 = nullptr;
@@ -65,6 +69,7 @@ public:
     void mnuDEBUGClick(TObject* Sender);
     void mnuCloseAllClick(TObject* Sender);
     void WMHideMain(TMessage& Message);
+    void WMDpiChanged(TMessage& Message);
 
     // The list's configuration calls with the hot key in step: loading gives the component the
     // stored key and captions the menu item; saving stores the component's key.

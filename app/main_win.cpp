@@ -3,6 +3,7 @@
 #include "app/dlg_quickstart.h"
 #include "app/main_menu.h"
 #include "app/myglobal.h"
+#include "controls/mySkinToolbar.h"
 #include "controls/myTaskDialog.h"
 #include "platform/sysutils.h"
 #include "util/myHTMLHelp.h"
@@ -59,6 +60,7 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
     for (const auto& [name, handler] : menuHandlers)
         BindHandler(name, TNotifyEvent([this, handler](TObject* s) { (this->*handler)(s); }));
     SetMessageHandler(WM_HIDEMAIN, [this](TMessage& m) { WMHideMain(m); });
+    SetMessageHandler(WM_DPICHANGED, [this](TMessage& m) { WMDpiChanged(m); });
 }
 
 void TfrmMain::Loaded() {
@@ -81,6 +83,10 @@ void TfrmMain::Loaded() {
     find(mnuCloseAll, "mnuCloseAll");
     find(ImageList16, "ImageList16");
     find(ImageListTray, "ImageListTray");
+    find(ImageList32, "ImageList32");
+    find(ImageList16_SAV, "ImageList16_SAV");
+    find(ImageListTray_SAV, "ImageListTray_SAV");
+    find(ImageList32_SAV, "ImageList32_SAV");
     find(VirtualStringTree1, "VirtualStringTree1");
     find(VzTree1, "VzTree1");
     find(VzHotKeyPrograms1, "VzHotKeyPrograms1");
@@ -213,7 +219,22 @@ void TfrmMain::UpdateTrayIcon() {
 
 void TfrmMain::ScaleImageLists() {
     InitFormCommon(this);
-    FImageListsSaved = true;
+    // The unscaled copies are taken once per process; every rebuild starts from them.
+    if (!FImageListsSaved) {
+        ImageList16_SAV->Assign(*ImageList16);
+        ImageList32_SAV->Assign(*ImageList32);
+        ImageListTray_SAV->Assign(*ImageListTray);
+        FImageListsSaved = true;
+    }
+    ScaleImageListFromOriginal(*ImageList16, *ImageList16_SAV, 16);
+    ScaleImageListFromOriginal(*ImageListTray, *ImageListTray_SAV, 16);
+    ScaleImageListFromOriginal(*ImageList32, *ImageList32_SAV, 32);
+}
+
+void TfrmMain::WMDpiChanged(TMessage& Message) {
+    // The main form is never seen, so only its image lists follow the new density.
+    Message.Result = DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+    ScaleImageLists();
 }
 
 void TfrmMain::BuildAppTree() {

@@ -23,6 +23,8 @@ public:
     // the first, or -1. The caller keeps the bitmap.
     int AddStrip(HBITMAP strip);
     void Clear();
+    // The size and a copy of every picture of source.
+    void Assign(const TImageList& source);
     // Removes the pictures from index count on, so that the first count stay.
     void TruncateTo(int count);
     // Draws a picture, greyed when not enabled; false for an index outside the list.
@@ -31,7 +33,8 @@ public:
     HICON GetIcon(int index) const;
     HIMAGELIST Handle() const;
 
-    // Form files: Width, Height, and Bitmap naming a BITMAP resource of the program.
+    // Form files: Width, Height, Bitmap naming a BITMAP resource of the program, and Icon naming
+    // an ICON resource, added at the list's size.
     void SetProperty(const std::string& name, const TFormValue& value) override;
     void Loaded() override;
 
@@ -41,5 +44,6 @@ private:
     int FWidth = 16;
     int FHeight = 16;
     std::string FBitmapName;
+    std::string FIconName;
     mutable HIMAGELIST FHandle = nullptr;
 };

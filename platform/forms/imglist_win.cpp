@@ -52,6 +52,16 @@ void TImageList::Clear() {
         ImageList_RemoveAll(FHandle);
 }
 
+void TImageList::Assign(const TImageList& source) {
+    if (&source == this)
+        return;
+    if (FHandle)
+        ImageList_Destroy(FHandle);
+    FWidth = source.FWidth;
+    FHeight = source.FHeight;
+    FHandle = source.FHandle ? ImageList_Duplicate(source.FHandle) : nullptr;
+}
+
 void TImageList::TruncateTo(int count) {
     for (int i = Count() - 1; i >= std::max(0, count); --i)
         ImageList_Remove(FHandle, i);
@@ -87,6 +97,8 @@ void TImageList::SetProperty(const std::string& name, const TFormValue& value) {
         FHeight = value.AsInt();
     else if (name == "Bitmap")
         FBitmapName = value.Str;
+    else if (name == "Icon")
+        FIconName = value.Str;
     else
         TComponent::SetProperty(name, value);
 }
@@ -94,6 +106,15 @@ void TImageList::SetProperty(const std::string& name, const TFormValue& value) {
 void TImageList::Loaded() {
     TComponent::Loaded();
     Recreate();
+    if (!FIconName.empty()) {
+        const HICON icon =
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), Utf8ToWide(FIconName).c_str(),
+                                          IMAGE_ICON, FWidth, FHeight, 0));
+        if (!icon)
+            throw EFormError(Name() + ": no icon resource " + FIconName);
+        AddIcon(icon);
+        DestroyIcon(icon);
+    }
     if (FBitmapName.empty())
         return;
     const HBITMAP strip =
