@@ -1,6 +1,7 @@
 #include "controls/componentseams.h"
 
 #include "controls/mySkinMenu.h"
+#include "controls/mySkinToolbar.h"
 #include "controls/myTaskDialog.h"
 #include "controls/mydarkmode.h"
 #include "platform/forms/forms.h"
@@ -19,4 +20,5 @@ void InstallComponentSeams() {
     seams.DarkModeAllForms = [] { return DarkModeAllForms; };
     seams.ApplyDarkMode = [](TForm& form) { ApplyDarkMode(form); };
     seams.AttachMenuSkin = [](TForm& form, bool dark) { AttachMenuSkin(form, dark); };
+    seams.SkinFormToolbars = [](TForm& form, bool dark) { SkinFormToolbars(form, dark); };
 }

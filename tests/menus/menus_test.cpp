@@ -1,13 +1,18 @@
-// The menu skin on a real screen: a popup menu with the tray menu's two header lines, a bold
-// item, a sub-menu, icons, a checked and a radio item, a disabled one and a shortcut, drawn by
-// the skin while it is open and saved as <build>/screenshots/menu-skin.png; then an item chosen
-// by its "&" key, which owner-drawn items leave to the program.
+// The menu and toolbar skins on a real screen. The menu: a popup menu with the tray menu's two
+// header lines, a bold item, a sub-menu, icons, a checked and a radio item, a disabled one and a
+// shortcut, drawn by the skin while it is open and saved as <build>/screenshots/menu-skin.png; then
+// an item chosen by its "&" key, which owner-drawn items leave to the program.
+#include "controls/VzToolBar.h"
 #include "controls/mySkinMenu.h"
+#include "controls/mySkinToolbar.h"
+#include "platform/forms/comctrls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/imglist.h"
+#include "platform/forms/stdctrls.h"
 #include "platform/text.h"
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
+#include "util/mytool_dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +139,95 @@ TEST_F(MenuSkinScreen, AnItemIsChosenByItsKey) {
     EXPECT_EQ(Clicked, "Exit");
     PopupWith({'E'});
     EXPECT_EQ(Clicked, "Editor");
+}
+
+} // namespace
+
+namespace {
+
+// Tool bars in every button style, skinned, with a hot, a pressed, a checked and a disabled
+// button and a label; saved as <build>/screenshots/toolbar-skin.png.
+TEST(ToolbarSkinScreen, EveryStyleAndState) {
+    EnsureTestApplication();
+    TTestForm* form = CreateForm<TTestForm>(nullptr);
+    form->SetBounds(80, 80, 460, 160);
+    auto* images = new TImageList(form);
+    for (LPCWSTR id : {IDI_APPLICATION, IDI_INFORMATION, IDI_WARNING, IDI_ERROR})
+        images->AddIcon(LoadIconW(nullptr, id));
+    std::vector<TToolButton*> buttons;
+    const auto bar = [&](bool captions, bool list) {
+        auto* b = new TVzToolBar(form);
+        b->SetParent(form);
+        b->Images = images;
+        b->ShowCaptions = captions;
+        b->List = list;
+        b->EdgeBorders = {TEdgeBorder::ebTop, TEdgeBorder::ebBottom};
+        const struct {
+            TToolButtonStyle Style;
+            const char* Caption;
+            int Image;
+        } kinds[] = {
+            {TToolButtonStyle::tbsButton, "New", 0},  {TToolButtonStyle::tbsCheck, "Check", 1},
+            {TToolButtonStyle::tbsSeparator, "", -1}, {TToolButtonStyle::tbsDropDown, "Drop", 2},
+            {TToolButtonStyle::tbsDivider, "", -1},   {TToolButtonStyle::tbsButtonDrop, "Both", 3},
+            {TToolButtonStyle::tbsButton, "Off", 3}};
+        for (const auto& k : kinds) {
+            auto* button = new TToolButton(form);
+            button->Style = k.Style;
+            button->SetCaption(k.Caption);
+            button->ImageIndex = k.Image;
+            button->SetParent(b);
+            buttons.push_back(button);
+        }
+        buttons.back()->SetEnabled(false);
+        return b;
+    };
+    TVzToolBar* plain = bar(false, false);
+    TVzToolBar* listed = bar(true, true);
+    auto* label = new TLabel(form);
+    label->SetCaption("Label");
+    label->SetParent(listed);
+    buttons[1]->SetDown(true); // checked
+    buttons[8]->SetDown(true); // checked, with caption
+    SkinFormToolbars(*form, false);
+    plain->LayoutButtons();
+    listed->LayoutButtons();
+    EXPECT_EQ(plain->ButtonHeight(), ScaleDpi(26));
+    form->Show();
+    for (int i = 0; i < 5; ++i)
+        Application->ProcessMessages();
+    // Hot: the mouse over the first button; pressed: the left button down on the other bar's.
+    // (Under Wine a window that the real cursor is not over is left at once, so the states are
+    // set on the buttons themselves.)
+    const auto centre = [](TToolButton* b) {
+        return MAKELPARAM(b->Left() + b->Width() / 2, b->Top() + b->Height() / 2);
+    };
+    buttons[0]->MouseEnter();
+    buttons[7]->MouseDown(TMouseButton::mbLeft, {}, 2, 2);
+    plain->Invalidate();
+    listed->Invalidate();
+    for (int i = 0; i < 5; ++i) {
+        Application->ProcessMessages();
+        Sleep(20);
+    }
+    EXPECT_EQ(buttons[0]->State(), 2);
+    EXPECT_EQ(buttons[7]->State(), 3);
+    EXPECT_EQ(buttons[1]->State(), 5);
+    EXPECT_EQ(buttons[6]->State(), 4);
+    EXPECT_EQ(label->Height(), listed->ButtonHeight()) << "the painted bar places its label";
+    const std::string png = ClientAreaPng(form->Handle());
+    CreateDirectoryW(Utf8ToWide(ScreenshotDir()).c_str(), nullptr);
+    std::ofstream out(Utf8ToWide(ScreenshotDir() + "\\toolbar-skin.png").c_str(), std::ios::binary);
+    out << png;
+    EXPECT_FALSE(png.empty());
+    // A click on the check button takes its state back.
+    buttons[7]->MouseUp(TMouseButton::mbLeft, {}, 2, 2);
+    PostMessageW(listed->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, centre(buttons[8]));
+    PostMessageW(listed->Handle(), WM_LBUTTONUP, 0, centre(buttons[8]));
+    for (int i = 0; i < 5; ++i)
+        Application->ProcessMessages();
+    EXPECT_FALSE(buttons[8]->Down());
+    Free(form);
 }
 
 } // namespace
