@@ -186,6 +186,8 @@ void ScaleImageListFromOriginal(TImageList& images, TImageList& unscaled, int de
     if (unscaled.Count() == 0)
         unscaled.Assign(images);
     const int size = IconSizeForDpi(designSize);
+    // One change for whoever follows the list (an icon image), after it is whole again.
+    images.BeginUpdate();
     images.SetSize(size, size); // a new size empties the list
     images.Clear();
     for (int i = 0; i < unscaled.Count(); ++i) {
@@ -201,4 +203,5 @@ void ScaleImageListFromOriginal(TImageList& images, TImageList& unscaled, int de
         TIconHandle scaled(PixelsToIcon(pixels));
         images.AddIcon(scaled.Get());
     }
+    images.EndUpdate();
 }

@@ -1,17 +1,10 @@
 #include "platform/forms/comctrls.h"
 
-#include "platform/forms/streaming.h"
 #include "platform/text.h"
 
 #include <algorithm>
 
 namespace {
-
-const bool Registered = [] {
-    RegisterComponentClass<TToolBar>("TToolBar");
-    RegisterComponentClass<TToolButton>("TToolButton");
-    return true;
-}();
 
 constexpr int SeparatorWidth = 8;
 

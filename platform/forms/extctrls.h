@@ -77,3 +77,27 @@ private:
     bool FAdded = false;
     std::string FPopupMenuName;
 };
+
+#include "platform/forms/canvas.h"
+#include "platform/forms/customcontrols.h"
+
+// A picture on a form: its bitmap drawn at the top-left corner; with AutoSize the control takes
+// the picture's size when one is set.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* AOwner);
+    std::string ClassName() const override { return "TImage"; }
+
+    TBitmap& Picture() { return FPicture; }
+    bool AutoSize = false;
+    // Tells the control that its picture changed.
+    void PictureChanged();
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+protected:
+    void Paint() override;
+
+private:
+    TBitmap FPicture;
+};

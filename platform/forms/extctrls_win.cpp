@@ -265,3 +265,27 @@ LRESULT CALLBACK TTrayIcon::TrayWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
         return 0;
     }
 }
+
+// ---- TImage ----
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(0, 0, 105, 105);
+}
+
+void TImage::PictureChanged() {
+    if (AutoSize && FPicture.Width() > 0)
+        SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
+    Invalidate();
+}
+
+void TImage::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "AutoSize")
+        AutoSize = value.AsBool();
+    else
+        TGraphicControl::SetProperty(name, value);
+}
+
+void TImage::Paint() {
+    if (FPicture.Width() > 0)
+        Canvas().Draw(0, 0, FPicture);
+}

@@ -1,5 +1,7 @@
 #include "platform/forms/forms.h"
 
+#include "platform/forms/comctrls.h"
+
 #include "platform/forms/extctrls.h"
 #include "platform/forms/imglist.h"
 #include "platform/forms/menus.h"
@@ -221,6 +223,9 @@ void TApplication::Initialize() {
     RegisterComponentClass<TImageList>("TImageList");
     RegisterComponentClass<TLabel>("TLabel");
     RegisterComponentClass<TPanel>("TPanel");
+    RegisterComponentClass<TImage>("TImage");
+    RegisterComponentClass<TToolBar>("TToolBar");
+    RegisterComponentClass<TToolButton>("TToolButton");
 }
 
 void TApplication::Notification(TComponent* c, TOperation op) {

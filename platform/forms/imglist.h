@@ -2,8 +2,26 @@
 // the program's resources (a 32-bit bitmap of the pictures side by side).
 #pragma once
 #include "platform/forms/classes.h"
+#include "platform/graphics.h"
 
+#include <functional>
 #include <string>
+#include <vector>
+
+class TBitmap;
+class TImageList;
+
+// Told of every change of the image lists it is registered with (images added, removed,
+// replaced, resized).
+class TChangeLink {
+public:
+    ~TChangeLink();
+    std::function<void(TImageList* Sender)> OnChange;
+
+private:
+    friend class TImageList;
+    std::vector<TImageList*> FLists;
+};
 
 class TImageList : public TComponent {
 public:
@@ -31,6 +49,15 @@ public:
     bool Draw(HDC dc, int x, int y, int index, bool enabled = true) const;
     // A copy of a picture as an icon (the caller owns it); null for an index outside the list.
     HICON GetIcon(int index) const;
+    // The picture drawn into bitmap, sized to the list and filled with background first; false
+    // for an index outside the list.
+    bool GetBitmap(int index, TBitmap& bitmap, TColor background) const;
+
+    // Change links: told after each change, once per update bracket.
+    void RegisterChanges(TChangeLink* link);
+    void UnRegisterChanges(TChangeLink* link);
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
     HIMAGELIST Handle() const;
 
     // Form files: Width, Height, Bitmap naming a BITMAP resource of the program, and Icon naming
@@ -40,6 +67,10 @@ public:
 
 private:
     void Recreate();
+    void Changed();
+    std::vector<TChangeLink*> FLinks;
+    int FUpdateCount = 0;
+    bool FChangedInUpdate = false;
 
     int FWidth = 16;
     int FHeight = 16;

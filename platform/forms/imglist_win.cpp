@@ -1,12 +1,54 @@
 #include "platform/forms/imglist.h"
 
+#include "platform/forms/canvas.h"
+
 #include <algorithm>
 
 #include "platform/text.h"
 
+TChangeLink::~TChangeLink() {
+    while (!FLists.empty())
+        FLists.back()->UnRegisterChanges(this);
+}
+
 TImageList::~TImageList() {
+    while (!FLinks.empty())
+        UnRegisterChanges(FLinks.back());
     if (FHandle)
         ImageList_Destroy(FHandle);
+}
+
+void TImageList::RegisterChanges(TChangeLink* link) {
+    if (!link || std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end())
+        return;
+    FLinks.push_back(link);
+    link->FLists.push_back(this);
+}
+
+void TImageList::UnRegisterChanges(TChangeLink* link) {
+    FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end());
+    if (link)
+        link->FLists.erase(std::remove(link->FLists.begin(), link->FLists.end(), this),
+                           link->FLists.end());
+}
+
+void TImageList::EndUpdate() {
+    if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedInUpdate) {
+        FChangedInUpdate = false;
+        Changed();
+    }
+}
+
+void TImageList::Changed() {
+    if (FUpdateCount > 0) {
+        FChangedInUpdate = true;
+        return;
+    }
+    // A copy: a handler may register or unregister links.
+    const std::vector<TChangeLink*> links = FLinks;
+    for (TChangeLink* link : links)
+        if (link->OnChange)
+            link->OnChange(this);
 }
 
 HIMAGELIST TImageList::Handle() const {
@@ -29,6 +71,7 @@ void TImageList::SetSize(int width, int height) {
     FWidth = width;
     FHeight = height;
     Recreate();
+    Changed();
 }
 
 int TImageList::Count() const {
@@ -38,18 +81,23 @@ int TImageList::Count() const {
 int TImageList::AddIcon(HICON icon) {
     if (!icon)
         return -1;
-    return ImageList_ReplaceIcon(Handle(), -1, icon);
+    const int index = ImageList_ReplaceIcon(Handle(), -1, icon);
+    Changed();
+    return index;
 }
 
 int TImageList::AddStrip(HBITMAP strip) {
     if (!strip)
         return -1;
-    return ImageList_Add(Handle(), strip, nullptr);
+    const int index = ImageList_Add(Handle(), strip, nullptr);
+    Changed();
+    return index;
 }
 
 void TImageList::Clear() {
     if (FHandle)
         ImageList_RemoveAll(FHandle);
+    Changed();
 }
 
 void TImageList::Assign(const TImageList& source) {
@@ -60,11 +108,13 @@ void TImageList::Assign(const TImageList& source) {
     FWidth = source.FWidth;
     FHeight = source.FHeight;
     FHandle = source.FHandle ? ImageList_Duplicate(source.FHandle) : nullptr;
+    Changed();
 }
 
 void TImageList::TruncateTo(int count) {
     for (int i = Count() - 1; i >= std::max(0, count); --i)
         ImageList_Remove(FHandle, i);
+    Changed();
 }
 
 bool TImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const {
@@ -88,6 +138,16 @@ HICON TImageList::GetIcon(int index) const {
     if (index < 0 || index >= Count())
         return nullptr;
     return ImageList_GetIcon(FHandle, index, ILD_TRANSPARENT);
+}
+
+bool TImageList::GetBitmap(int index, TBitmap& bitmap, TColor background) const {
+    if (index < 0 || index >= Count())
+        return false;
+    bitmap.SetSize(FWidth, FHeight);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(background);
+    canvas.FillRect({0, 0, FWidth, FHeight});
+    return Draw(canvas.Handle(), 0, 0, index, true);
 }
 
 void TImageList::SetProperty(const std::string& name, const TFormValue& value) {
