@@ -84,6 +84,11 @@ public:
     void ShowQuickStart();
     void ShowMainWindow();
     void HideMainWindow();
+    // Opens the settings dialog modally on a page (0 applications, 1 options, 2 about), saves the
+    // list after OK and loads it again in every case; only brings it forward when it is open.
+    void ShowSettingsDialog(int page);
+    // Brings the open settings dialog to the front (the Quick Start window goes).
+    void BringSettingsForward();
 
 private:
     std::unique_ptr<TAppList> FAppList;

@@ -1,6 +1,7 @@
 #include "app/main.h"
 
 #include "app/dlg_quickstart.h"
+#include "app/dlg_settings.h"
 #include "app/main_menu.h"
 #include "app/myglobal.h"
 #include "controls/mySkinToolbar.h"
@@ -247,6 +248,10 @@ void TfrmMain::UpdateExitItems() {
 }
 
 void TfrmMain::TrayIcon1MouseUp(TObject*, int Button, int, int) {
+    if (dlgSettings) {
+        BringSettingsForward();
+        return;
+    }
     if (Button != VK_LBUTTON)
         return; // the right button is the tray icon's own popup menu
     SetForegroundWindow(Handle());
@@ -276,8 +281,12 @@ void TfrmMain::mnuStartPopup(TObject*) {
     mnuCloseAll->Enabled = true;
     mnuAddApps->Visible = FAppList->Items().empty();
     RemoveGeneratedItems(*mnuStart);
-    AddGeneratedItems(*mnuStart, *VzTree1, *this,
-                      [this](TObject* sender) { mnuTmpAppClick(sender); });
+    // While the settings dialog is open the menu only brings it forward.
+    if (dlgSettings)
+        BringSettingsForward();
+    else
+        AddGeneratedItems(*mnuStart, *VzTree1, *this,
+                          [this](TObject* sender) { mnuTmpAppClick(sender); });
     ApplyFormSkins(this, false);
 }
 
@@ -288,10 +297,65 @@ void TfrmMain::mnuTmpAppClick(TObject* Sender) {
     TrimWorkingSet();
 }
 
-// The settings dialog and its pages come with the settings dialog's own unit.
-void TfrmMain::mnuApplicationsClick(TObject*) {}
-void TfrmMain::mnuSettingsClick(TObject*) {}
-void TfrmMain::mnuAboutClick(TObject*) {}
+void TfrmMain::mnuApplicationsClick(TObject*) {
+    ShowSettingsDialog(0);
+}
+
+void TfrmMain::mnuSettingsClick(TObject*) {
+    ShowSettingsDialog(1);
+}
+
+void TfrmMain::mnuAboutClick(TObject*) {
+    ShowSettingsDialog(2);
+}
+
+void TfrmMain::BringSettingsForward() {
+    if (frmQuickStart)
+        frmQuickStart->Hide();
+    PrevForegroundWindow = nullptr;
+    if (!dlgSettings)
+        return;
+    SetFocus(dlgSettings->Handle());
+    SetForegroundWindow(dlgSettings->Handle());
+}
+
+void TfrmMain::ShowSettingsDialog(int page) {
+    if (frmQuickStart)
+        frmQuickStart->Hide();
+    PrevForegroundWindow = nullptr;
+    if (dlgSettings) {
+        BringSettingsForward();
+        return;
+    }
+    if (FAutostartRunning) {
+        ShowInfoTopmost("Cannot open that dialog during Autostart actions");
+        return;
+    }
+    TdlgSettings* dialog = CreateForm<TdlgSettings>(this, &dlgSettings);
+    // Whatever happens, the main form hides again and the dialog goes.
+    struct TFinally {
+        TfrmMain& Main;
+        TdlgSettings* Dialog;
+        ~TFinally() {
+            Main.HideMainWindow();
+            dlgSettings = nullptr;
+            Free(Dialog);
+            TrimWorkingSet();
+        }
+    } finally{*this, dialog};
+    // The hidden main form owns the dialog's window.
+    ShowMainWindow();
+    dialog->SetActivePageIndex(page);
+    if (dialog->ShowModal() == mrOk && !SaveConfig(TConfigSave::Explicit))
+        ShowInfoTopmost("Could not save configuration file:\r\n" + TAppList::GetConfigFileName());
+    // OK or Cancel: the file is what counts, so Cancel throws the dialog's edits away.
+    LoadConfig();
+    if (frmQuickStart)
+        frmQuickStart->ClearLists();
+    BuildAppTree();
+    UpdateExitItems();
+    UpdateTrayIcon();
+}
 
 void TfrmMain::mnuHelpClick(TObject*) {
     ShowHelpContext(10);
@@ -322,7 +386,7 @@ void TfrmMain::HideMainWindow() {
 }
 
 void TfrmMain::ShowQuickStart() {
-    if (!FActivatedOnce || !frmQuickStart || !MyFileExists(ProgramFilePath()))
+    if (!FActivatedOnce || !frmQuickStart || dlgSettings || !MyFileExists(ProgramFilePath()))
         return;
     const HWND foreground = GetForegroundWindow();
     if (foreground != Handle() && foreground != frmQuickStart->Handle())

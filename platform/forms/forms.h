@@ -14,6 +14,12 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
+
+// The results of a modal form, as the class library numbers them.
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 // One display of the desktop.
@@ -44,7 +50,15 @@ public:
 
     void Show();
     void Hide();
+    // Closing a modal form ends its modal loop with mrCancel (unless a result is set already).
     void Close();
+    // Shows the form and runs a nested message loop, the program's other windows of this
+    // thread disabled, until ModalResult is set; the form is then hidden. A quit message ends
+    // the loop too (with mrCancel) and stays for the outer loop.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult result) { FModalResult = result; }
+    bool Modal() const { return FModal; }
     void SetVisible(bool visible) override;
     bool Active() const { return FActive; }
     TFormStyle FormStyle() const { return FFormStyle; }
@@ -66,6 +80,8 @@ protected:
 private:
     bool FActive = false;
     bool FDestroyFired = false;
+    bool FModal = false;
+    TModalResult FModalResult = mrNone;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TWindowState FWindowState = TWindowState::wsNormal;
 };
@@ -111,6 +127,8 @@ public:
     bool Terminated() const { return FTerminated; }
     // Handles all waiting messages and returns.
     void ProcessMessages();
+    // Waits for one message and handles it; false for a quit message, which is put back.
+    bool HandleOneMessage();
     // Hands the current exception to OnException, or shows its message.
     void HandleException(TObject* Sender);
     TExceptionEvent OnException;

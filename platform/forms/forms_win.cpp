@@ -116,7 +116,48 @@ void TForm::Hide() {
     }
 }
 
+TModalResult TForm::ShowModal() {
+    // The other windows of the thread are disabled while the form is modal.
+    struct TDisabled {
+        HWND Self;
+        std::vector<HWND> Windows;
+    } disabled{Handle(), {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* d = reinterpret_cast<TDisabled*>(data);
+            if (window != d->Self && IsWindowEnabled(window)) {
+                EnableWindow(window, FALSE);
+                d->Windows.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&disabled));
+    FModal = true;
+    FModalResult = mrNone;
+    Show();
+    while (FModalResult == mrNone) {
+        if (!Application || !Application->HandleOneMessage()) {
+            FModalResult = mrCancel;
+            break;
+        }
+    }
+    for (HWND window : disabled.Windows)
+        EnableWindow(window, TRUE);
+    FModal = false;
+    Hide();
+    return FModalResult;
+}
+
 void TForm::Close() {
+    if (FModal) {
+        bool canClose = true;
+        if (OnCloseQuery)
+            OnCloseQuery(this, canClose);
+        if (canClose && FModalResult == mrNone)
+            FModalResult = mrCancel;
+        return;
+    }
     bool canClose = true;
     if (OnCloseQuery)
         OnCloseQuery(this, canClose);
@@ -270,6 +311,18 @@ void TApplication::Terminate() {
         FTerminated = true;
         PostQuitMessage(0);
     }
+}
+
+bool TApplication::HandleOneMessage() {
+    MSG msg;
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+        // The quit message stays for the loop outside.
+        PostQuitMessage(got == 0 ? int(msg.wParam) : 0);
+        return false;
+    }
+    HandleMessage(msg);
+    return true;
 }
 
 void TApplication::ProcessMessages() {

@@ -131,3 +131,41 @@ TEST_F(TrayMenuTest, TheIconComesBackWhenTheShellRestarts) {
     ClickTrayIcon(p);
     EXPECT_TRUE(WaitForMenu(p)) << "the icon's click opened no menu";
 }
+
+// "Applications..." opens the settings dialog; while it is open a click on the tray icon only
+// brings it forward and opens no menu; closed, it leaves the menu as before.
+TEST_F(TrayMenuTest, WhileTheSettingsAreOpenTheIconBringsThemForward) {
+    Process p = StartWithMenu(false);
+    WaitStarted(p);
+    ClickTrayIcon(p);
+    const auto menu = WaitForMenu(p);
+    ASSERT_TRUE(menu);
+    // Options (the third item that takes the highlight), its sub-menu, its first item.
+    for (int i = 0; i < 3; ++i)
+        PostMsg(menu->hwnd, WM_KEYDOWN, VK_DOWN);
+    PostMsg(menu->hwnd, WM_KEYDOWN, VK_RIGHT);
+    SleepMs(200);
+    const auto sub = WaitForWindow(p.Id(), "#32768", "", 2000);
+    ASSERT_TRUE(sub);
+    for (const auto& w : TopWindows(p.Id()))
+        if (w.cls == "#32768" && w.visible)
+            PostMsg(w.hwnd, WM_KEYDOWN, VK_RETURN);
+    const auto dialog = WaitForWindow(p.Id(), "TdlgSettings", "", kStartTimeoutMs);
+    ASSERT_TRUE(dialog) << "Applications... opened no settings dialog";
+    EXPECT_EQ(dialog->title, "Driftpad Settings");
+    ClickTrayIcon(p);
+    SleepMs(500);
+    EXPECT_FALSE(WaitForWindow(p.Id(), "#32768", "", 500)) << "a menu opened beside the dialog";
+    EXPECT_TRUE(FindTopWindow(p.Id(), "TdlgSettings", "")->visible);
+    PostMsg(dialog->hwnd, WM_CLOSE);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const auto d = FindTopWindow(p.Id(), "TdlgSettings", "");
+            return !d || !d->visible;
+        },
+        kStartTimeoutMs))
+        << "the dialog did not close";
+    ClickTrayIcon(p);
+    EXPECT_TRUE(WaitForMenu(p)) << "no menu after the dialog closed";
+    EXPECT_TRUE(p.Running());
+}
