@@ -164,6 +164,17 @@ Process::Process(const StartOptions& options) {
     id_ = pi.dwProcessId;
 }
 
+bool RunUnixProgram(std::string_view unixPathAndArgs, uint32_t timeoutMs) {
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::string start = WideToUtf8(system) + "\\start.exe";
+    StartOptions options;
+    options.exe = start;
+    options.args = "/wait /unix " + std::string(unixPathAndArgs);
+    Process p(options);
+    return p.Started() && p.WaitExit(timeoutMs) && p.ExitCode().value_or(1) == 0;
+}
+
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
         Kill();

@@ -63,6 +63,11 @@ private:
     uint32_t id_ = 0;
 };
 
+// Runs a program of the Linux side (Wine's "start /unix"), waits for it up to the timeout and
+// gives whether it ended in time with exit code 0; for X tools such as xdotool, whose real
+// mouse input reaches windows that Wine shows.
+bool RunUnixProgram(std::string_view unixPathAndArgs, uint32_t timeoutMs = 10000);
+
 // Ends every process whose program file lies in the folder (a DOS path, any case); for
 // copies left over by an earlier run that was itself ended abruptly.
 void KillProgramsIn(std::string_view folder);

@@ -5,6 +5,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 using TrayMenuTest = DriveTest;
 
 namespace {
@@ -168,4 +170,39 @@ TEST_F(TrayMenuTest, WhileTheSettingsAreOpenTheIconBringsThemForward) {
     ClickTrayIcon(p);
     EXPECT_TRUE(WaitForMenu(p)) << "no menu after the dialog closed";
     EXPECT_TRUE(p.Running());
+}
+
+// A real click of the X display on the icon in Wine's own tray window opens the menu.
+TEST_F(TrayMenuTest, ARealClickOnTheIconOpensTheMenu) {
+    Process p = StartWithMenu(false);
+    WaitStarted(p);
+    // Wine shows its own tray window (no tray manager runs on the test display) once it has
+    // an icon to show.
+    HWND tray = nullptr;
+    WaitUntil([&] { return (tray = FindWindowW(nullptr, L"Wine System Tray")) != nullptr; }, 5000);
+    if (!tray)
+        GTEST_SKIP() << "no Wine System Tray window on this display (a tray manager runs)";
+    // Wine's tray shows its icons from the left, in the order they came; this copy's is the
+    // last one added.
+    RECT client;
+    GetClientRect(tray, &client);
+    POINT at{client.right - 10, 12};
+    const int iconSize = GetSystemMetrics(SM_CXSMICON) + 4;
+    at.x = std::min<LONG>(at.x, iconSize / 2 + 4);
+    ClientToScreen(tray, &at);
+    // The icons of copies started earlier in this run may still stand before it: try each.
+    bool opened = false;
+    for (int slot = 0; slot < 8 && !opened; ++slot) {
+        const POINT target{at.x + slot * iconSize, at.y};
+        ASSERT_TRUE(RunUnixProgram("/usr/bin/xdotool mousemove " + std::to_string(target.x) + " " +
+                                   std::to_string(target.y) + " click 1"))
+            << "xdotool did not run";
+        opened = WaitForWindow(p.Id(), "#32768", "", 1500).has_value();
+    }
+    ASSERT_TRUE(opened) << "the real click opened no menu";
+    SleepMs(500);
+    SaveScreenshot("tray-menu-click");
+    for (const auto& w : TopWindows(p.Id()))
+        if (w.cls == "#32768" && w.visible)
+            PostMsg(w.hwnd, WM_KEYDOWN, VK_ESCAPE);
 }
