@@ -70,6 +70,7 @@ public:
     void mnuCloseAllClick(TObject* Sender);
     void WMHideMain(TMessage& Message);
     void WMDpiChanged(TMessage& Message);
+    void WMSysCommand(TMessage& Message);
 
     // The list's configuration calls with the hot key in step: loading gives the component the
     // stored key and captions the menu item; saving stores the component's key.

@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/myglobal.h"
 #include "controls/mySkinToolbar.h"
+#include "controls/vzProgress.h"
 #include "controls/myTaskDialog.h"
 #include "platform/sysutils.h"
 #include "util/myHTMLHelp.h"
@@ -62,6 +63,7 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
         BindHandler(name, TNotifyEvent([this, handler](TObject* s) { (this->*handler)(s); }));
     SetMessageHandler(WM_HIDEMAIN, [this](TMessage& m) { WMHideMain(m); });
     SetMessageHandler(WM_DPICHANGED, [this](TMessage& m) { WMDpiChanged(m); });
+    SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& m) { WMSysCommand(m); });
 }
 
 void TfrmMain::Loaded() {
@@ -230,6 +232,12 @@ void TfrmMain::ScaleImageLists() {
     ScaleImageListFromOriginal(*ImageList16, *ImageList16_SAV, 16);
     ScaleImageListFromOriginal(*ImageListTray, *ImageListTray_SAV, 16);
     ScaleImageListFromOriginal(*ImageList32, *ImageList32_SAV, 32);
+}
+
+void TfrmMain::WMSysCommand(TMessage& Message) {
+    if ((Message.WParam & 0xFFF0) == SC_RESTORE)
+        ReshowProgressWindow();
+    Message.Result = DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TfrmMain::WMDpiChanged(TMessage& Message) {

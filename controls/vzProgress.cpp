@@ -1,0 +1,5 @@
+#include "controls/vzProgress.h"
+
+void ReshowProgressWindow() {
+    // No progress window is ever active yet.
+}
