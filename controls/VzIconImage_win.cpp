@@ -95,12 +95,7 @@ void TVzIconImage::SetProperty(const std::string& name, const TFormValue& value)
 void TVzIconImage::Loaded() {
     TImage::Loaded();
     if (!FImagesName.empty()) {
-        TComponent* found = nullptr;
-        for (const TComponent* c = Owner(); c && !found; c = c->Owner())
-            found = c->FindComponent(FImagesName);
-        auto* images = dynamic_cast<TImageList*>(found);
-        if (!images)
-            throw EFormError(Name() + ".Images: no image list named " + FImagesName);
+        auto* images = FindNamedComponent<TImageList>(FImagesName, "Images");
         FImagesName.clear();
         SetImages(images);
     } else if (FImages && FImageIndex != -1) {

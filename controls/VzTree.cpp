@@ -190,12 +190,7 @@ void TVzTree::SetVT(TLazVirtualStringTree* tree) {
 
 void TVzTree::Loaded() {
     if (!FVTName.empty()) {
-        TComponent* tree = nullptr;
-        for (const TComponent* c = Owner(); c && !tree; c = c->Owner())
-            tree = c->FindComponent(FVTName);
-        auto* vt = dynamic_cast<TLazVirtualStringTree*>(tree);
-        if (!vt)
-            throw EFormError(Name() + ".VT: no virtual tree named " + FVTName);
+        auto* vt = FindNamedComponent<TLazVirtualStringTree>(FVTName, "VT");
         FVTName.clear();
         SetVT(vt);
     }

@@ -36,6 +36,11 @@ public:
     const std::vector<TComponent*>& Components() const { return FComponents; }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* FindComponent(const std::string& name) const;
+    // The component of that name and class among the components of the owner chain, for a
+    // form-file property that names one (resolved in Loaded, when the whole form is read);
+    // raises EFormError "<Name>.<property>: no component named <name>" when there is none.
+    template <typename T>
+    T* FindNamedComponent(const std::string& name, const char* property) const;
 
     const std::string& Name() const { return FName; }
     void SetName(const std::string& name) { FName = name; }
@@ -115,4 +120,12 @@ void TComponent::SetEventProperty(Fn& event, const std::string& propName, const 
         }
     }
     throw EFormError(FName + "." + propName + ": no handler named " + handlerName);
+}
+
+template <typename T>
+T* TComponent::FindNamedComponent(const std::string& name, const char* property) const {
+    for (const TComponent* c = Owner(); c; c = c->Owner())
+        if (T* found = dynamic_cast<T*>(c->FindComponent(name)))
+            return found;
+    throw EFormError(FName + "." + property + ": no component named " + name);
 }

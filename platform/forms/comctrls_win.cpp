@@ -95,10 +95,7 @@ void TToolBar::SetProperty(const std::string& name, const TFormValue& value) {
 
 void TToolBar::Loaded() {
     if (!FImagesName.empty()) {
-        for (const TComponent* c = Owner(); c && !Images; c = c->Owner())
-            Images = dynamic_cast<TImageList*>(c->FindComponent(FImagesName));
-        if (!Images)
-            throw EFormError(Name() + ".Images: no image list named " + FImagesName);
+        Images = FindNamedComponent<TImageList>(FImagesName, "Images");
         FImagesName.clear();
     }
     TCustomControl::Loaded();

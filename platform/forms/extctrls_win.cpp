@@ -194,10 +194,7 @@ void TTrayIcon::SetProperty(const std::string& name, const TFormValue& value) {
 
 void TTrayIcon::Loaded() {
     if (!FPopupMenuName.empty()) {
-        for (const TComponent* c = Owner(); c && !PopupMenu; c = c->Owner())
-            PopupMenu = dynamic_cast<TPopupMenu*>(c->FindComponent(FPopupMenuName));
-        if (!PopupMenu)
-            throw EFormError(Name() + ".PopupMenu: no popup menu named " + FPopupMenuName);
+        PopupMenu = FindNamedComponent<TPopupMenu>(FPopupMenuName, "PopupMenu");
         PopupMenu->FreeNotification(this);
         FPopupMenuName.clear();
     }

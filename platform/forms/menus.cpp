@@ -93,10 +93,7 @@ void TPopupMenu::SetProperty(const std::string& name, const TFormValue& value) {
 
 void TPopupMenu::Loaded() {
     if (!FImagesName.empty()) {
-        for (const TComponent* c = Owner(); c && !Images; c = c->Owner())
-            Images = c->FindComponent(FImagesName);
-        if (!Images)
-            throw EFormError(Name() + ".Images: no component named " + FImagesName);
+        Images = FindNamedComponent<TComponent>(FImagesName, "Images");
         Images->FreeNotification(this);
         FImagesName.clear();
     }

@@ -309,22 +309,13 @@ void TLazVirtualStringTree::SetProperty(const std::string& name, const TFormValu
 
 void TLazVirtualStringTree::Loaded() {
     // Components named by the form file are found on the owner once the whole form is read.
-    const auto find = [this](const std::string& name) -> TComponent* {
-        if (name.empty())
-            return nullptr;
-        for (TComponent* c = Owner(); c; c = c->Owner())
-            if (TComponent* found = c->FindComponent(name))
-                return found;
-        throw EFormError(Name() + ": no component named " + name);
-    };
     if (!FImagesName.empty()) {
-        Images = find(FImagesName);
+        Images = FindNamedComponent<TComponent>(FImagesName, "Images");
         Images->FreeNotification(this);
     }
     if (!FPopupName.empty()) {
-        PopupMenu = dynamic_cast<TPopupMenu*>(find(FPopupName));
-        if (PopupMenu)
-            PopupMenu->FreeNotification(this);
+        PopupMenu = FindNamedComponent<TPopupMenu>(FPopupName, "PopupMenu");
+        PopupMenu->FreeNotification(this);
     }
     TCustomControl::Loaded();
 }
