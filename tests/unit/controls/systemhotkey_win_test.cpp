@@ -210,14 +210,14 @@ TEST_F(SystemHotKey, TheWindowIsHiddenAndPassesOtherMessagesOn) {
     GetWindowTextW(window, text, 32);
     EXPECT_STREQ(text, L"hot key window") << "the window's own handling still runs";
     EXPECT_FALSE(IsWindowVisible(window));
-    // A message-only window is not among the program's top-level windows: its parent is the
-    // root of the message-only windows, not the desktop. Asking the parent is exact, where
-    // enumerating the top-level windows failed once while other test programs ran beside it.
+    // A message-only window is not among the program's top-level windows: it has the parent of
+    // the message-only windows. (In a prefix made moments before, Wine gives message-only
+    // windows the desktop as parent and lists them among the top-level windows for a while, so
+    // the test asks for the same parent rather than for a parent other than the desktop.)
     const HWND messageRoot = GetAncestor(FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr),
                                          GA_PARENT);
     ASSERT_NE(messageRoot, nullptr);
     EXPECT_EQ(GetAncestor(window, GA_PARENT), messageRoot);
-    EXPECT_NE(GetAncestor(window, GA_PARENT), GetDesktopWindow());
 }
 
 } // namespace
