@@ -29,6 +29,8 @@ void TMyMenuSkinMgr::Hook(TMenuItem& item) {
 
 void TMyMenuSkinMgr::HookMenu(TPopupMenu& menu) {
     menu.OwnerDraw = true;
+    if (Dark)
+        SetMenuBackground(menu);
     HideMenuSeparators(menu);
     for (TMenuItem* item : menu.Items()->Items())
         Hook(*item);
@@ -42,9 +44,14 @@ void TMyMenuSkinMgr::HookFormMenus() {
     for (TComponent* c : Owner()->Components()) {
         if (auto* menu = dynamic_cast<TPopupMenu*>(c)) {
             menu->OwnerDraw = true;
+            if (Dark)
+                SetMenuBackground(*menu);
             HideMenuSeparators(*menu);
         } else if (auto* item = dynamic_cast<TMenuItem*>(c)) {
             Hook(*item);
+        } else if (auto* carrier = dynamic_cast<TPopupMenuCarrier*>(c)) {
+            if (TPopupMenu* menu = carrier->CarriedPopupMenu())
+                HookMenu(*menu);
         }
     }
 }

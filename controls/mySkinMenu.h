@@ -28,6 +28,9 @@ public:
     // Every menu and menu item among the owner's components.
     void HookFormMenus();
     void HookMenu(TPopupMenu& menu);
+    // The dark variant's menu background: the process-wide $222222 brush, for the menu and its
+    // sub-menus.
+    void SetMenuBackground(TPopupMenu& menu);
     // The item's draw and measure events; they draw and measure Sender as a menu item.
     void MenuItemDraw(TObject* Sender, TCanvas& ACanvas, const TRect& ARect, TOwnerDrawState State);
     void MenuItemMeasure(TObject* Sender, TCanvas& ACanvas, int& Width, int& Height);

@@ -5,3 +5,5 @@
 void TMyMenuSkinMgr::MenuItemMeasure(TObject*, TCanvas&, int&, int&) {}
 
 void TMyMenuSkinMgr::MenuItemDraw(TObject*, TCanvas&, const TRect&, TOwnerDrawState) {}
+
+void TMyMenuSkinMgr::SetMenuBackground(TPopupMenu&) {}

@@ -45,6 +45,12 @@ TRect FillMenuRect(TCanvas& canvas, const TRect& rect, TColor colour) {
 
 } // namespace
 
+void TMyMenuSkinMgr::SetMenuBackground(TPopupMenu& menu) {
+    // Made on first use and kept for the process, as every dark menu shares it.
+    static const HBRUSH brush = CreateSolidBrush(DarkMenuColor);
+    menu.Background = brush;
+}
+
 void TMyMenuSkinMgr::MenuItemMeasure(TObject* Sender, TCanvas& ACanvas, int& Width, int& Height) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item)

@@ -84,6 +84,14 @@ private:
     std::vector<TMenuItem*> FItems;
 };
 
+// A control that carries a popup menu of its own (the log memo, the HTML view, the link label):
+// a form's menu skin hooks that menu too.
+class TPopupMenuCarrier {
+public:
+    virtual ~TPopupMenuCarrier() = default;
+    virtual TPopupMenu* CarriedPopupMenu() const = 0;
+};
+
 class TPopupMenu : public TComponent {
 public:
     explicit TPopupMenu(TComponent* AOwner);
@@ -97,6 +105,10 @@ public:
     // The component the menu was last popped up for.
     TComponent* PopupComponent = nullptr;
     TNotifyEvent OnPopup;
+#ifdef _WIN32
+    // The brush of the menu's background (and its sub-menus'); none keeps the system's.
+    HBRUSH Background = nullptr;
+#endif
     void Loaded() override;
 #ifdef _WIN32
     // Fires OnPopup, shows the visible items at the screen point and waits for the choice; the

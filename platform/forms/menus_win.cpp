@@ -188,6 +188,13 @@ void TPopupMenu::Popup(int X, int Y) {
     tracking.Menu = this;
     HMENU menu = CreatePopupMenu();
     AppendItems(menu, *FItems, OwnerDraw, commands, &tracking);
+    if (Background) {
+        MENUINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIM_BACKGROUND | MIM_APPLYTOSUBMENUS;
+        info.hbrBack = Background;
+        SetMenuInfo(menu, &info);
+    }
     HWND owner = MenuOwnerWindow();
     // The owner must be the foreground window, or the menu does not close on a click outside.
     SetForegroundWindow(owner);

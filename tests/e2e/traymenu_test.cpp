@@ -172,7 +172,8 @@ TEST_F(TrayMenuTest, WhileTheSettingsAreOpenTheIconBringsThemForward) {
     EXPECT_TRUE(p.Running());
 }
 
-// A real click of the X display on the icon in Wine's own tray window opens the menu.
+// A real click of the X display on the icon in Wine's own tray window opens the menu; its
+// entry starts, and Exit ends the program.
 TEST_F(TrayMenuTest, ARealClickOnTheIconOpensTheMenu) {
     Process p = StartWithMenu(false);
     WaitStarted(p);
@@ -202,7 +203,16 @@ TEST_F(TrayMenuTest, ARealClickOnTheIconOpensTheMenu) {
     ASSERT_TRUE(opened) << "the real click opened no menu";
     SleepMs(500);
     SaveScreenshot("tray-menu-click");
-    for (const auto& w : TopWindows(p.Id()))
-        if (w.cls == "#32768" && w.visible)
-            PostMsg(w.hwnd, WM_KEYDOWN, VK_ESCAPE);
+    // The menu that the real click opened starts the entry, and the next one exits.
+    const auto menu = WaitForMenu(p);
+    ASSERT_TRUE(menu);
+    Choose(menu->hwnd, 5);
+    ASSERT_TRUE(WaitUntil([&] { return !ReadProbeLog(kLog).empty(); }, 15000))
+        << "choosing the entry started nothing";
+    ClickTrayIcon(p);
+    const auto again = WaitForMenu(p);
+    ASSERT_TRUE(again);
+    Choose(again->hwnd, 6);
+    ASSERT_TRUE(p.WaitExit(kStartTimeoutMs)) << "Exit did not end the program";
+    EXPECT_EQ(p.ExitCode().value_or(99), 0u);
 }

@@ -180,3 +180,29 @@ TEST(MenuSkin, AttachingAgainKeepsOneSetOfHandlers) {
 }
 
 } // namespace
+
+namespace {
+
+// A control that carries a popup menu of its own, as the log memo and the link label do.
+class TCarrier : public TComponent, public TPopupMenuCarrier {
+public:
+    TCarrier(TComponent* owner, TPopupMenu* menu) : TComponent(owner), FMenu(menu) {}
+    TPopupMenu* CarriedPopupMenu() const override { return FMenu; }
+
+private:
+    TPopupMenu* FMenu;
+};
+
+TEST(MenuSkin, AControlsOwnPopupMenuIsHookedToo) {
+    TComponent form(nullptr);
+    // The carried menu and its items belong to another owner, as a control's inner menu does.
+    TComponent inner(nullptr);
+    TPopupMenu* menu = MakeMenu(inner, {"-", "Copy", "-"});
+    new TCarrier(&form, menu);
+    AttachMenuSkin(form, false);
+    EXPECT_TRUE(menu->OwnerDraw);
+    EXPECT_TRUE(menu->Items()->Items()[1]->OnDrawItem);
+    EXPECT_EQ(Shown(*menu->Items()), "Copy");
+}
+
+} // namespace
