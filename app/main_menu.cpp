@@ -88,6 +88,22 @@ void AddGeneratedItems(TPopupMenu& menu, const TVzTree& tree, TComponent& owner,
     }
 }
 
+void PrepareTrayMenu(TPopupMenu& menu, const TTrayMenuItems& items, const TVzTree& tree,
+                     const TAppList& list, TComponent& owner, bool usable, bool settingsOpen,
+                     const TNotifyEvent& onEntryClick) {
+    if (!usable) {
+        for (TMenuItem* item : menu.Items()->Items())
+            item->Enabled = false;
+        return;
+    }
+    items.Options->Enabled = true;
+    items.CloseAll->Enabled = true;
+    items.AddApps->Visible = list.Items().empty();
+    RemoveGeneratedItems(menu);
+    if (!settingsOpen)
+        AddGeneratedItems(menu, tree, owner, onEntryClick);
+}
+
 char ProgramDriveLetter(std::string_view programPath) {
     if (programPath.size() < 2 || programPath[1] != ':')
         return 0;

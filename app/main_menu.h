@@ -28,6 +28,20 @@ void RemoveGeneratedItems(TPopupMenu& menu);
 void AddGeneratedItems(TPopupMenu& menu, const TVzTree& tree, TComponent& owner,
                        const TNotifyEvent& onEntryClick);
 
+// The items of the tray menu that its popup changes.
+struct TTrayMenuItems {
+    TMenuItem* Options = nullptr;
+    TMenuItem* AddApps = nullptr;
+    TMenuItem* CloseAll = nullptr;
+};
+// The popup's work on the menu below its header: with the program usable (activated, its file
+// there) the menu is enabled, "Add applications..." shows only for an empty list, and the
+// generated items are made anew (none while the settings dialog is open); otherwise every item
+// is disabled.
+void PrepareTrayMenu(TPopupMenu& menu, const TTrayMenuItems& items, const TVzTree& tree,
+                     const TAppList& list, TComponent& owner, bool usable, bool settingsOpen,
+                     const TNotifyEvent& onEntryClick);
+
 // The drive header: "[h2][i]Drive E:  1.50 GB free[/i][/h2]" from the program path; without a
 // free-space text (a network path, or the size unreadable) "[h2][i]Drive E:[/i][/h2]".
 std::string DriveHeaderCaption(std::string_view programPath, const std::string& freeText);

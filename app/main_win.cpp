@@ -5,8 +5,8 @@
 #include "app/main_menu.h"
 #include "app/myglobal.h"
 #include "controls/mySkinToolbar.h"
-#include "controls/vzProgress.h"
 #include "controls/myTaskDialog.h"
+#include "controls/vzProgress.h"
 #include "platform/sysutils.h"
 #include "util/myHTMLHelp.h"
 #include "util/mytool_dpi.h"
@@ -280,21 +280,15 @@ void TfrmMain::mnuStartPopup(TObject*) {
             freeText = FormatKilobytes(double(free.QuadPart) / 1024.0, true);
     }
     LabelDrive->Caption = DriveHeaderCaption(program, freeText);
-    if (!FActivatedOnce || !MyFileExists(program)) {
-        for (TMenuItem* item : mnuStart->Items()->Items())
-            item->Enabled = false;
+    const bool usable = FActivatedOnce && MyFileExists(program);
+    PrepareTrayMenu(*mnuStart, {mnuOptions, mnuAddApps, mnuCloseAll}, *VzTree1, *FAppList, *this,
+                    usable, dlgSettings != nullptr,
+                    [this](TObject* sender) { mnuTmpAppClick(sender); });
+    if (!usable)
         return;
-    }
-    mnuOptions->Enabled = true;
-    mnuCloseAll->Enabled = true;
-    mnuAddApps->Visible = FAppList->Items().empty();
-    RemoveGeneratedItems(*mnuStart);
     // While the settings dialog is open the menu only brings it forward.
     if (dlgSettings)
         BringSettingsForward();
-    else
-        AddGeneratedItems(*mnuStart, *VzTree1, *this,
-                          [this](TObject* sender) { mnuTmpAppClick(sender); });
     ApplyFormSkins(this, false);
 }
 

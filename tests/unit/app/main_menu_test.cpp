@@ -122,6 +122,30 @@ TEST_F(TrayMenu, AnEmptyListGivesNoGeneratedItems) {
               "LabelDriftpad,LabelDrive,-,mnuOptions,-,mnuAddApps,-,mnuCloseAll");
 }
 
+TEST_F(TrayMenu, UnusableItIsAllDisabledAndWithTheSettingsOpenItHasNoEntries) {
+    Entry("\\Editor");
+    BuildAppTree(*Tree, List);
+    const auto item = [this](const char* name) {
+        return static_cast<TMenuItem*>(Form.FindComponent(name));
+    };
+    const TTrayMenuItems items{item("mnuOptions"), item("mnuAddApps"), item("mnuCloseAll")};
+    const TNotifyEvent click = [](TObject*) {};
+    // Before the first activation, or with the program file gone: every item disabled.
+    PrepareTrayMenu(*Menu, items, *Tree, List, Form, false, false, click);
+    for (const TMenuItem* i : Menu->Items()->Items())
+        EXPECT_FALSE(i->Enabled) << i->Caption;
+    // Usable: enabled again, "Add applications..." hidden for a list with entries.
+    PrepareTrayMenu(*Menu, items, *Tree, List, Form, true, false, click);
+    EXPECT_TRUE(items.Options->Enabled);
+    EXPECT_TRUE(items.CloseAll->Enabled);
+    EXPECT_FALSE(items.AddApps->Visible);
+    EXPECT_EQ(Shape(*Menu->Items()),
+              "LabelDriftpad,LabelDrive,-,mnuOptions,-,Editor,-,mnuCloseAll");
+    // With the settings dialog open the entries go and none come.
+    PrepareTrayMenu(*Menu, items, *Tree, List, Form, true, true, click);
+    EXPECT_EQ(Shape(*Menu->Items()), "LabelDriftpad,LabelDrive,-,mnuOptions,-,-,mnuCloseAll");
+}
+
 TEST(TrayMenuTexts, DriveHeaderFreeSpaceAndTrayIcon) {
     EXPECT_EQ(FormatKilobytes(1536, true), "1.50 MB");
     EXPECT_EQ(FormatKilobytes(0.5, true), "0.50 KB");
