@@ -139,3 +139,10 @@ int TrayIconImageIndex(bool showDriveLetter, std::string_view programPath) {
     const char letter = ProgramDriveLetter(programPath);
     return showDriveLetter && letter ? letter - 'A' + 1 : 0;
 }
+
+int TrayIconChoice(bool customIconSet, bool customIconReadable, bool showDriveLetter,
+                   std::string_view programPath) {
+    if (customIconSet)
+        return customIconReadable ? -1 : 0;
+    return TrayIconImageIndex(showDriveLetter, programPath);
+}

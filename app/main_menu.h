@@ -53,3 +53,7 @@ std::string FormatKilobytes(double kilobytes, bool withUnit);
 // The tray image list's picture for the program path: 0 plain, or 1 to 26 for the drive
 // letters A to Z when the letter is to be shown.
 int TrayIconImageIndex(bool showDriveLetter, std::string_view programPath);
+// What the tray shows: -1 for the custom icon when one is set and could be read; a custom icon
+// that cannot be read gives the plain icon (0); without one, TrayIconImageIndex.
+int TrayIconChoice(bool customIconSet, bool customIconReadable, bool showDriveLetter,
+                   std::string_view programPath);

@@ -208,15 +208,12 @@ void TfrmMain::FormDestroy(TObject*) {
 
 void TfrmMain::UpdateTrayIcon() {
     // A custom icon wins over the drive letter; one that cannot be read gives the plain icon.
-    if (!AppSettings->CustomTrayIcon.empty()) {
-        FTrayIcon.Reset(IconFromIcoBytes(AppSettings->CustomTrayIcon, ImageListTray->Width()));
-        if (FTrayIcon) {
-            TrayIcon1->SetIcon(FTrayIcon.Get());
-            return;
-        }
-    }
-    FTrayIcon.Reset(ImageListTray->GetIcon(
-        TrayIconImageIndex(AppSettings->ShowDriveLetterInTrayIcon, ProgramFilePath())));
+    const bool custom = !AppSettings->CustomTrayIcon.empty();
+    TIconHandle customIcon(
+        custom ? IconFromIcoBytes(AppSettings->CustomTrayIcon, ImageListTray->Width()) : nullptr);
+    const int choice = TrayIconChoice(custom, static_cast<bool>(customIcon),
+                                      AppSettings->ShowDriveLetterInTrayIcon, ProgramFilePath());
+    FTrayIcon = choice < 0 ? std::move(customIcon) : TIconHandle(ImageListTray->GetIcon(choice));
     TrayIcon1->SetIcon(FTrayIcon.Get());
 }
 

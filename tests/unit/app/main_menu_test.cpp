@@ -165,6 +165,11 @@ TEST(TrayMenuTexts, DriveHeaderFreeSpaceAndTrayIcon) {
                  {true, "z:\\x.exe", 26},        {true, "\\\\server\\share\\x.exe", 0}};
     for (const auto& c : icons)
         EXPECT_EQ(TrayIconImageIndex(c.Show, c.Path), c.Index) << c.Path;
+    // A custom icon wins over the drive letter; an unreadable one gives the plain icon.
+    EXPECT_EQ(TrayIconChoice(true, true, true, "E:\\Driftpad.exe"), -1);
+    EXPECT_EQ(TrayIconChoice(true, false, true, "E:\\Driftpad.exe"), 0);
+    EXPECT_EQ(TrayIconChoice(false, false, true, "e:\\Driftpad.exe"), 5);
+    EXPECT_EQ(TrayIconChoice(false, false, false, "E:\\Driftpad.exe"), 0);
 }
 
 } // namespace
