@@ -69,6 +69,8 @@ void LayoutToolBarLabels(TToolBar& bar) {
             label->SetAlign(TAlign::alNone);
         if (label->AutoSize())
             label->SetAutoSize(false);
+        if (label->Layout() != TTextLayout::tlCenter)
+            label->SetLayout(TTextLayout::tlCenter);
         TScreenCanvas measure;
         measure.Font().Assign(label->Font());
         const int width = measure.TextWidth(label->Caption()) + ScaleDpi(8);

@@ -6,6 +6,8 @@
 // window text, so that a test driver can read it. With AutoSize (the default) the label takes the
 // size its caption needs, measured without a window, so a free-standing label reports the height of
 // its text.
+enum class TTextLayout { tlTop, tlCenter, tlBottom };
+
 class TLabel : public TWinControl {
 public:
     explicit TLabel(TComponent* AOwner);
@@ -13,6 +15,9 @@ public:
 
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool autoSize);
+    // Where the text stands between the label's top and bottom edges.
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout layout);
 
     void SetCaption(const std::string& caption) override;
     void SetProperty(const std::string& name, const TFormValue& value) override;
@@ -27,4 +32,5 @@ private:
     void Paint(HDC dc);
 
     bool FAutoSize = true;
+    TTextLayout FLayout = TTextLayout::tlTop;
 };

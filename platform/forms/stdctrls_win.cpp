@@ -71,7 +71,21 @@ void TLabel::Paint(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font().Color())));
     const std::wstring text = Utf8ToWide(FCaption);
+    if (FLayout != TTextLayout::tlTop) {
+        RECT need = r;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
+                  LabelTextFlags | DT_CALCRECT);
+        const int room = (r.bottom - r.top) - (need.bottom - need.top);
+        r.top += FLayout == TTextLayout::tlCenter ? room / 2 : room;
+    }
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, LabelTextFlags);
+}
+
+void TLabel::SetLayout(TTextLayout layout) {
+    if (layout == FLayout)
+        return;
+    FLayout = layout;
+    Invalidate();
 }
 
 LRESULT TLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
