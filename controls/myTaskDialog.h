@@ -15,7 +15,3 @@ int ChoiceDialog(const std::string& title, const std::string& text,
 // The same, kept on top of all windows.
 int ChoiceDialogTopmost(const std::string& title, const std::string& text,
                         const std::vector<std::string>& buttons);
-
-// The text of markup as the plain dialogs show it: "<br>" and "<li>" start a line (the latter
-// with a bullet), other tags go, character references are decoded.
-std::string TaskDialogPlainText(const std::string& markup);

@@ -1,5 +1,6 @@
 #include "controls/myTaskDialog.h"
 
+#include "markup/mydrawhtml.h"
 #include "platform/text.h"
 #include "util/mytool_forms.h"
 
@@ -156,7 +157,7 @@ INT_PTR CALLBACK ChoiceProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 int ShowChoice(const std::string& title, const std::string& text,
                const std::vector<std::string>& buttons, bool topmost) {
     TChoiceState state;
-    state.Text = Utf8ToWide(TaskDialogPlainText(text));
+    state.Text = Utf8ToWide(MarkupPlainText(text));
     for (const std::string& b : buttons)
         state.Buttons.push_back(Utf8ToWide(b));
     if (state.Buttons.empty())
@@ -182,12 +183,12 @@ int ShowChoice(const std::string& title, const std::string& text,
 
 void MessageDialog(const std::string& title, const std::string& text) {
     // Plain system boxes until the markup task dialog exists.
-    MessageBoxW(GetDialogOwnerWindow(), Utf8ToWide(TaskDialogPlainText(text)).c_str(),
+    MessageBoxW(GetDialogOwnerWindow(), Utf8ToWide(MarkupPlainText(text)).c_str(),
                 Utf8ToWide(title).c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void MessageDialogTopmost(const std::string& title, const std::string& text) {
-    MessageBoxW(GetActiveWindow(), Utf8ToWide(TaskDialogPlainText(text)).c_str(),
+    MessageBoxW(GetActiveWindow(), Utf8ToWide(MarkupPlainText(text)).c_str(),
                 Utf8ToWide(title).c_str(),
                 MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND);
 }

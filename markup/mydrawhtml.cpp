@@ -384,3 +384,27 @@ void DrawHtml(TMyDrawHtmlInfo& info, IHtmlCanvas& canvas, const TRect& rect, std
                    std::to_string(canvas.UiFontSize()) + "\">" + prepared + "</font>";
     TPainter(info, canvas, rect, wordWrap, mousePos, margin, dark, doDraw).Run(prepared);
 }
+
+std::string MarkupPlainText(std::string_view markup) {
+    std::string out;
+    out.reserve(markup.size());
+    for (size_t i = 0; i < markup.size();) {
+        if (markup[i] != '<') {
+            out += markup[i++];
+            continue;
+        }
+        const size_t end = markup.find('>', i);
+        if (end == std::string::npos) {
+            out.append(markup.substr(i));
+            break;
+        }
+        const std::string tag = FastLowerCase(TrimText(markup.substr(i + 1, end - i - 1)));
+        const std::string name = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+        if (name == "br")
+            out += "\r\n";
+        else if (name == "li")
+            out += "\r\n\xE2\x80\xA2 ";
+        i = end + 1;
+    }
+    return DecodeBasicEntities(DecodeHtmlEntities(out, true, true));
+}

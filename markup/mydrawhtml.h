@@ -35,3 +35,8 @@ TMyDrawHtmlAttr DrawHtmlAttrCode(std::string_view name);
 // solid brush.
 void DrawHtml(TMyDrawHtmlInfo& info, IHtmlCanvas& canvas, const TRect& rect, std::string_view text,
               bool wordWrap, TPoint mousePos, std::int32_t margin, bool dark, bool doDraw);
+
+// The text of markup as a reader sees it: "<br>" and "<li>" start a line (the latter with a
+// bullet), other tags go, character references are decoded. The plain dialogs show it, and a
+// markup label keeps it as its window text.
+std::string MarkupPlainText(std::string_view markup);

@@ -1,9 +1,9 @@
-// The text that the plain stand-in dialogs show for markup.
-#include "controls/myTaskDialog.h"
+// The text of markup as readers see it: the plain dialogs show it, markup labels keep it.
+#include "markup/mydrawhtml.h"
 
 #include <gtest/gtest.h>
 
-TEST(TaskDialogText, MarkupBecomesPlainText) {
+TEST(MarkupPlainText, TagsGoAndReferencesAreDecoded) {
     const std::pair<const char*, const char*> cases[] = {
         {"File:\r\n\r\n<b>E:\\Tom &amp; Jerry\\t.exe</b>", "File:\r\n\r\nE:\\Tom & Jerry\\t.exe"},
         {"a &lt;b&gt; &amp;amp;", "a <b> &amp;"},
@@ -14,5 +14,5 @@ TEST(TaskDialogText, MarkupBecomesPlainText) {
         {"open < tag", "open < tag"},
     };
     for (const auto& [markup, text] : cases)
-        EXPECT_EQ(TaskDialogPlainText(markup), text) << markup;
+        EXPECT_EQ(MarkupPlainText(markup), text) << markup;
 }
