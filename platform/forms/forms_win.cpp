@@ -1,5 +1,6 @@
 #include "platform/forms/forms.h"
 
+#include "platform/forms/actnlist.h"
 #include "platform/forms/comctrls.h"
 
 #include "platform/forms/extctrls.h"
@@ -16,6 +17,33 @@
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
+
+namespace {
+
+// A key pressed in one of our forms goes first to the form's action lists, so that a shortcut
+// works whichever control has the focus.
+bool ActionShortCutKeyDown(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    const auto key = static_cast<std::uint16_t>(msg.wParam & 0xFF);
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)
+        return false;
+    const auto* form =
+        dynamic_cast<TForm*>(TWinControl::FindControl(GetAncestor(msg.hwnd, GA_ROOT)));
+    if (!form)
+        return false;
+    using enum TShiftStateEnum;
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift.Include(ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0)
+        shift.Include(ssAlt);
+    return ActionListsTakeShortCut(form, ShortCut(key, shift));
+}
+
+} // namespace
 
 // ---- TForm ----
 
@@ -267,6 +295,8 @@ void TApplication::Initialize() {
     RegisterComponentClass<TImage>("TImage");
     RegisterComponentClass<TToolBar>("TToolBar");
     RegisterComponentClass<TToolButton>("TToolButton");
+    RegisterComponentClass<TActionList>("TActionList");
+    RegisterComponentClass<TAction>("TAction");
 }
 
 void TApplication::Notification(TComponent* c, TOperation op) {
@@ -277,6 +307,8 @@ void TApplication::Notification(TComponent* c, TOperation op) {
 bool TApplication::HandleMessage(MSG& msg) {
     try {
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && HelpKeyDown(msg.hwnd))
+            return true;
+        if (ActionShortCutKeyDown(msg))
             return true;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
