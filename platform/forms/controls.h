@@ -28,6 +28,7 @@ inline constexpr TCursor crArrow = -2;
 inline constexpr TCursor crIBeam = -4;
 inline constexpr TCursor crHourGlass = -11;
 inline constexpr TCursor crAppStart = -19;
+inline constexpr TCursor crHandPoint = -21;
 
 class TControl : public TComponent {
 public:

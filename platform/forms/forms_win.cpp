@@ -428,6 +428,9 @@ HCURSOR TScreen::Cursors(TCursor cursor) {
     case crAppStart:
         id = IDC_APPSTARTING;
         break;
+    case crHandPoint:
+        id = IDC_HAND;
+        break;
     default:
         break;
     }

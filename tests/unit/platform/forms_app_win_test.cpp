@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -588,3 +589,26 @@ TEST(FormOwnership, ControlsGoBeforeTheFormsWindowAndAnEarlyFreeLeavesTheLists) 
 }
 
 } // namespace
+
+// A control's own cursor shows over its client area unless the screen's busy cursor is set.
+TEST(ControlCursors, TheControlsCursorShowsOverItsClientArea) {
+    EnsureTestApplication();
+    TTestForm* form = CreateForm<TTestForm>(nullptr);
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    form->Show();
+    const std::tuple<TCursor, TCursor, const wchar_t*> cases[] = {
+        {crHandPoint, crDefault, IDC_HAND},
+        {crIBeam, crDefault, IDC_IBEAM},
+        {crHandPoint, crHourGlass, IDC_WAIT},
+    };
+    for (const auto& [own, screen, image] : cases) {
+        panel->SetCursor(own);
+        Screen->SetCursor(screen);
+        SendMessageW(panel->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(panel->Handle()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, image)) << own << " " << screen;
+    }
+    Screen->SetCursor(crDefault);
+    Free(form);
+}
