@@ -214,3 +214,49 @@ void FitTabWidths(const TVzTabRow& row, std::vector<TVzTab>& tabs) {
         if (t.TabVisible)
             t.TabWidth = std::max(1, t.TabWidth);
 }
+
+std::vector<TPoint> SlantedTabOutline(const TVzTabRow& row, const TRect& tab) {
+    const int L = tab.Left, T = tab.Top, R = tab.Right, B = tab.Bottom;
+    const int H = B - T, h = RowHeight(row) / 2;
+    const auto S = row.S;
+    if (row.Slant == TTabSlant::slLeft)
+        return {{L + h - H, B}, {L + h, T}, {R - S(2), T}, {R, T + S(2)}, {R, B}};
+    return {{L, B}, {L, T + S(2)}, {L + S(2), T}, {R - h, T}, {R + H - h, B}};
+}
+
+std::vector<TPoint> SlantedTabAccent(const TVzTabRow& row, const TRect& tab) {
+    const int L = tab.Left, T = tab.Top + 1, R = tab.Right;
+    const int h = RowHeight(row) / 2;
+    const auto S = row.S;
+    if (row.Slant == TTabSlant::slLeft)
+        return {{L + h - S(2), T + S(2)}, {L + h, T}, {R - S(2), T}, {R, T + S(2)}, {R, T + S(2)}};
+    return {{L, T + S(2)}, {L + S(2), T}, {R - h, T}, {R - h + S(2), T + S(2)}};
+}
+
+std::vector<TPoint> BottomTabTrapezoid(const TVzTabRow& row, const TRect& tab) {
+    const int L = tab.Left, T = tab.Top, R = tab.Right, B = tab.Bottom;
+    const int H = B - T, h = RowHeight(row) / 2;
+    return {{L + h - H, T}, {L + h, B}, {R - h, B}, {R + H - h, T}};
+}
+
+std::vector<TPoint> StraightBottomTab(const TVzTabRow& row, const TRect& tab, bool active) {
+    const int L = tab.Left, T = tab.Top, B = tab.Bottom;
+    const int c = row.S(2), R = tab.Right - row.S(2), v = active ? 0 : row.S(1);
+    return {{L, T}, {L, B - c - v}, {L + c, B - v}, {R - c, B - v}, {R, B - c - v}, {R, T}};
+}
+
+std::vector<TPoint> CloseCrossStroke(const TVzTabRow& row, int x, int y, bool rising) {
+    const auto S = row.S;
+    if (!rising)
+        return {{x, y}, {x + S(8), y + S(8)}, {x + S(9), y + S(8)}, {x + S(1), y}, {x, y}};
+    return {{x, y + S(8)}, {x + S(8), y}, {x + S(9), y}, {x + S(1), y + S(8)}, {x, y + S(8)}};
+}
+
+std::vector<TPoint> TabListArrow(const TVzTabRow& row, int x, int y) {
+    const auto S = row.S;
+    return {{x + S(4), y + S(7)},
+            {x + S(11), y + S(7)},
+            {x + S(8), y + S(10)},
+            {x + S(7), y + S(10)},
+            {x + S(4), y + S(7)}};
+}

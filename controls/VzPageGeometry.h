@@ -71,3 +71,17 @@ int TabAtPoint(const TVzTabRow& row, const std::vector<TVzTab>& tabs, int active
 // even share less S(1) when they do not fit, then up to 100 rounds of cuts that raise a tab to
 // S(40) at least. No width goes below 1 pixel, also on a control narrower than its margins.
 void FitTabWidths(const TVzTabRow& row, std::vector<TVzTab>& tabs);
+
+// ---- The shapes as point lists; tab is a tab's rectangle (its painted extent) ----
+
+// The outline of a slanted top tab, from its lower left corner, and its accent strip.
+std::vector<TPoint> SlantedTabOutline(const TVzTabRow& row, const TRect& tab);
+std::vector<TPoint> SlantedTabAccent(const TVzTabRow& row, const TRect& tab);
+// A bottom tab that widens towards the page (slanted tabs and the user and XP themes).
+std::vector<TPoint> BottomTabTrapezoid(const TVzTabRow& row, const TRect& tab);
+// A straight bottom tab with cut corners; an inactive one is a pixel shorter.
+std::vector<TPoint> StraightBottomTab(const TVzTabRow& row, const TRect& tab, bool active);
+// The close button's cross (two strokes) with its top-left corner at (x, y), and the tab-list
+// button's drop-down arrow in the button at (x, y).
+std::vector<TPoint> CloseCrossStroke(const TVzTabRow& row, int x, int y, bool rising);
+std::vector<TPoint> TabListArrow(const TVzTabRow& row, int x, int y);

@@ -20,8 +20,6 @@ void TVzPageList::Add(IVzPage* page) {
     if (!page || IndexOf(page) >= 0)
         return;
     FPages.push_back(page);
-    if (page != FActive)
-        page->HidePage();
     Invalidate();
 }
 

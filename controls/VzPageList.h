@@ -43,6 +43,7 @@ public:
     // 0 at first; set when a page becomes active, kept when none is.
     int ActivePageIndex() const { return FActiveIndex; }
 
+    // Appends a page; the page hides itself (without its OnHide) unless it is the active one.
     void Add(IVzPage* page);
     // A page of another list is ignored; none makes no page active.
     void SetActivePage(IVzPage* page);

@@ -1,5 +1,6 @@
 #include "controls/VzPanel.h"
 
+#include "controls/VzPageControl.h"
 #include "controls/VzToolBar.h"
 #include "controls/mycolors.h"
 #include "platform/forms/forms.h"
@@ -130,6 +131,9 @@ void TVzPanel::Paint() {
     if (auto* parent = dynamic_cast<TVzPanel*>(FParent)) {
         s.Parent = TVzPanelParentKind::VzPanel;
         s.ParentColor = parent->Color();
+    } else if (auto* sheet = dynamic_cast<TVzTabSheet*>(FParent);
+               sheet && sheet->HasThemedBackground()) {
+        s.Parent = TVzPanelParentKind::ThemedTabSheet;
     }
     s.PanelBackground = PanelBackgroundColor();
     s.HeaderCaption = FMyHeaderCaption;

@@ -1,5 +1,6 @@
 #include "controls/componentseams.h"
 
+#include "controls/VzPageControl.h"
 #include "controls/mySkinMenu.h"
 #include "controls/mySkinToolbar.h"
 #include "controls/myTaskDialog.h"
@@ -21,4 +22,20 @@ void InstallComponentSeams() {
     seams.ApplyDarkMode = [](TForm& form) { ApplyDarkMode(form); };
     seams.AttachMenuSkin = [](TForm& form, bool dark) { AttachMenuSkin(form, dark); };
     seams.SkinFormToolbars = [](TForm& form, bool dark) { SkinFormToolbars(form, dark); };
+    seams.SetLibraryControlCursor = [](TControl& control, int cursor,
+                                       const std::function<void(TControl&)>& walk) {
+        if (auto* pages = dynamic_cast<TVzPageControl*>(&control)) {
+            pages->SetCursor(cursor);
+            for (int i = 0; i < pages->GetPageCount(); ++i)
+                walk(*pages->GetPage(i));
+            return true;
+        }
+        if (auto* sheet = dynamic_cast<TVzTabSheet*>(&control)) {
+            sheet->SetCursor(cursor);
+            for (TControl* child : sheet->Controls())
+                walk(*child);
+            return true;
+        }
+        return false;
+    };
 }

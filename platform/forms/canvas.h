@@ -149,6 +149,18 @@ private:
     TPoint FPenPos;
 };
 
+// A canvas lent a DC for one paint, given back also when painting throws.
+class TLentCanvas {
+public:
+    TLentCanvas(TCanvas& canvas, HDC dc) : FCanvas(canvas) { FCanvas.SetHandle(dc); }
+    ~TLentCanvas() { FCanvas.SetHandle(nullptr); }
+    TLentCanvas(const TLentCanvas&) = delete;
+    TLentCanvas& operator=(const TLentCanvas&) = delete;
+
+private:
+    TCanvas& FCanvas;
+};
+
 // The screen's DC, for measuring text without a window.
 class TScreenCanvas : public TCanvas {
 public:

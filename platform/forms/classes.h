@@ -104,6 +104,13 @@ public:
     using Exception::Exception;
 };
 
+// Raised when an operation does not fit the component, such as a control of the wrong kind put
+// into a container that only takes its own pages.
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
 #include "platform/forms/formfile.h"
 
 template <typename Fn>

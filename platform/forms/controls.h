@@ -177,6 +177,9 @@ public:
     // dispatch (WndProc). A component may put its own handler in its place and pass messages on.
     TWndMethod WindowProc;
 
+    // Repaints a part of the client area without erasing its background first.
+    void InvalidateArea(const TRect& area);
+
     // Handlers for window messages, private ones (WM_USER + n) among them.
     void SetMessageHandler(UINT msg, TMessageHandler handler) {
         FMessageHandlers[msg] = std::move(handler);
@@ -192,6 +195,9 @@ protected:
         HWND Parent = nullptr;
     };
     virtual void CreateParams(TCreateParams& params);
+    // Asked before a control is put inside this one; raises when it may not be (the control
+    // stays where it was).
+    virtual void ValidateInsert(TControl* child) { (void)child; }
     virtual void CreateHandle();
     void DestroyHandle();
     // The message dispatch of the object; unhandled messages go to DefaultHandler.

@@ -39,18 +39,6 @@ TPoint PointFromLParam(LPARAM lParam) {
     return TPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-// A canvas lent a DC for one paint, given back also when painting throws.
-class TLentCanvas {
-public:
-    TLentCanvas(TCanvas& canvas, HDC dc) : FCanvas(canvas) { FCanvas.SetHandle(dc); }
-    ~TLentCanvas() { FCanvas.SetHandle(nullptr); }
-    TLentCanvas(const TLentCanvas&) = delete;
-    TLentCanvas& operator=(const TLentCanvas&) = delete;
-
-private:
-    TCanvas& FCanvas;
-};
-
 void FillWith(HDC dc, const RECT& rect, TColor colour) {
     const TBrushHandle brush(CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(colour))));
     FillRect(dc, &rect, brush.Get());
@@ -160,6 +148,13 @@ void TControl::Invalidate() {
     }
 }
 
+void TWinControl::InvalidateArea(const TRect& area) {
+    if (!HandleAllocated())
+        return;
+    const RECT r{area.Left, area.Top, area.Right, area.Bottom};
+    InvalidateRect(Handle(), &r, FALSE);
+}
+
 void TControl::SetDark(bool dark) {
     if (dark == FDark)
         return;
@@ -211,12 +206,11 @@ void TControl::MouseLeave() {
 
 bool TControl::SetAppearanceProperty(const std::string& name, const TFormValue& value) {
     const auto colour = [&] {
-        TColor c = 0;
-        if (value.kind == TFormValue::Kind::Integer)
-            return static_cast<TColor>(value.Int);
-        if (!IdentToColor(value.Str, c))
+        try {
+            return value.AsColor();
+        } catch (const EFormError&) {
             throw EFormError(Name() + "." + name + ": unknown colour " + value.Str);
-        return c;
+        }
     };
     if (name == "Align") {
         static constexpr std::pair<std::string_view, TAlign> aligns[] = {

@@ -1,6 +1,7 @@
 #include "platform/forms/formfile.h"
 
 #include "platform/forms/classes.h"
+#include "platform/graphics.h"
 #include "platform/text.h"
 
 #include <cctype>
@@ -18,6 +19,15 @@ int TFormValue::AsInt() const {
         Int > std::numeric_limits<int>::max())
         throw EFormError("'" + Str + "' is not an integer");
     return static_cast<int>(Int);
+}
+
+std::int32_t TFormValue::AsColor() const {
+    if (kind == Kind::Integer)
+        return static_cast<std::int32_t>(Int);
+    TColor c = 0;
+    if (kind != Kind::Ident || !IdentToColor(Str, c))
+        throw EFormError("'" + Str + "' is not a colour");
+    return c;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 // Pixel values are at 96 DPI; the controls scale them when they read them.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,24 @@ struct TFormValue {
 
     bool AsBool() const; // True/False identifiers; raises EFormError otherwise
     int AsInt() const;   // raises EFormError for a non-integer
+    // An integer, or a colour identifier ("clBtnFace"); raises EFormError for anything else.
+    std::int32_t AsColor() const;
 };
+
+// An enumeration value written by its name: the index of value's identifier among names; false
+// when it is none of them.
+template <typename E>
+bool ReadEnum(const TFormValue& value, std::initializer_list<const char*> names, E& out) {
+    int i = 0;
+    for (const char* n : names) {
+        if (value.Str == n) {
+            out = static_cast<E>(i);
+            return true;
+        }
+        ++i;
+    }
+    return false;
+}
 
 struct TFormObject {
     std::string Name;

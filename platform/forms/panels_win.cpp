@@ -33,19 +33,6 @@ void BevelColors(TPanelBevel bevel, TColor face, TColor& top, TColor& bottom) {
     }
 }
 
-template <typename E>
-bool ReadEnum(const TFormValue& value, std::initializer_list<const char*> names, E& out) {
-    int i = 0;
-    for (const char* n : names) {
-        if (value.Str == n) {
-            out = static_cast<E>(i);
-            return true;
-        }
-        ++i;
-    }
-    return false;
-}
-
 } // namespace
 
 TPanel::TPanel(TComponent* AOwner) : TCustomControl(AOwner) {}

@@ -140,3 +140,28 @@ TEST(TabRow, FittingCutsToTheShareThenRaisesToForty) {
 }
 
 } // namespace
+
+TEST(TabRow, ShapesFollowTheirRectangles) {
+    TVzTabRow row = Row();
+    row.TabHeight = 28;
+    row.Slant = TTabSlant::slRight;
+    const TRect tab{10, 0, 110, 28}; // H = 28, h = 14
+    // The settings dialog's tabs: a vertical left side with a cut corner, the right side
+    // slanting out by half the height.
+    EXPECT_EQ(SlantedTabOutline(row, tab),
+              (std::vector<TPoint>{{10, 28}, {10, 2}, {12, 0}, {96, 0}, {124, 28}}));
+    EXPECT_EQ(SlantedTabAccent(row, tab),
+              (std::vector<TPoint>{{10, 3}, {12, 1}, {96, 1}, {98, 3}}));
+    row.Slant = TTabSlant::slLeft;
+    EXPECT_EQ(SlantedTabOutline(row, tab),
+              (std::vector<TPoint>{{-4, 28}, {24, 0}, {108, 0}, {110, 2}, {110, 28}}));
+    const TRect bottom{10, 72, 110, 100};
+    EXPECT_EQ(BottomTabTrapezoid(row, bottom),
+              (std::vector<TPoint>{{-4, 72}, {24, 100}, {96, 100}, {124, 72}}));
+    EXPECT_EQ(StraightBottomTab(row, bottom, false),
+              (std::vector<TPoint>{{10, 72}, {10, 97}, {12, 99}, {106, 99}, {108, 97}, {108, 72}}));
+    EXPECT_EQ(StraightBottomTab(row, bottom, true).back(), (TPoint{108, 72}));
+    EXPECT_EQ(CloseCrossStroke(row, 3, 4, false)[1], (TPoint{11, 12}));
+    EXPECT_EQ(CloseCrossStroke(row, 3, 4, true)[0], (TPoint{3, 12}));
+    EXPECT_EQ(TabListArrow(row, 100, 0)[2], (TPoint{108, 10}));
+}

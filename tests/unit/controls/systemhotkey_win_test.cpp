@@ -214,8 +214,8 @@ TEST_F(SystemHotKey, TheWindowIsHiddenAndPassesOtherMessagesOn) {
     // the message-only windows. (In a prefix made moments before, Wine gives message-only
     // windows the desktop as parent and lists them among the top-level windows for a while, so
     // the test asks for the same parent rather than for a parent other than the desktop.)
-    const HWND messageRoot = GetAncestor(FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr),
-                                         GA_PARENT);
+    const HWND messageRoot =
+        GetAncestor(FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr), GA_PARENT);
     ASSERT_NE(messageRoot, nullptr);
     EXPECT_EQ(GetAncestor(window, GA_PARENT), messageRoot);
 }
