@@ -96,8 +96,10 @@ void TVzHtmLabel::SetProperty(const std::string& name, const TFormValue& value) 
 }
 
 void TVzHtmLabel::Loaded() {
+    // The label never sizes itself as a plain label does, also when its form file says so:
+    // switched off before the base step, which would size it to the caption's plain text.
+    SetAutoSize(false);
     TLabel::Loaded();
-    SetAutoSize(false); // the label never sizes itself as a plain label does
 }
 
 std::string TVzHtmLabel::LinkAt(TPoint point) {

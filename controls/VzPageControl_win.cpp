@@ -504,6 +504,7 @@ void TVzPageControl::SetTabPosition(TTabPosition value) {
     const bool changed = value != FTabPosition;
     FTabPosition = value;
     if (changed) {
+        RecomputeSlantOffset();
         RealignPages();
         if (FAutoFitTabs)
             FRefitPending = true;
@@ -526,8 +527,13 @@ void TVzPageControl::SetTabStyle(TTabStyle value) {
 
 void TVzPageControl::RecomputeSlantOffset() {
     const TVzTabRow row = Row();
-    FTabHeight = AdjustTabHeight(row);
+    const int height = AdjustTabHeight(row);
     FSlantOffset = SlantOffset(row);
+    if (height != FTabHeight) {
+        // An odd height made even: the pages leave room for the taller row.
+        FTabHeight = height;
+        RealignPages();
+    }
 }
 
 void TVzPageControl::RealignPages() {

@@ -7,7 +7,6 @@ namespace {
 
 using enum TVzPanelTheme;
 
-
 bool IsWizardTheme(TVzPanelTheme t) {
     return t == ptWizard || t == ptWizard2 || t == ptWizardHeader || t == ptWizardHeader2;
 }
@@ -63,7 +62,8 @@ TVzPanelGradient VzPanelHeaderGradient(TVzPanelTheme theme, bool dark, TColor pa
     case ptBlue2010:
         return {0xFDF4EE, 0xE9CFB8};
     case ptSilver:
-        return dark ? TVzPanelGradient{DarkFaceColor, 0x7E7E7E} : TVzPanelGradient{0xFAF8F5, 0xD3C5BC};
+        return dark ? TVzPanelGradient{DarkFaceColor, 0x7E7E7E}
+                    : TVzPanelGradient{0xFAF8F5, 0xD3C5BC};
     case ptWizard:
     case ptWizard2:
     case ptWizardHeader:
@@ -77,7 +77,8 @@ TVzPanelGradient VzPanelHeaderGradient(TVzPanelTheme theme, bool dark, TColor pa
     case ptWindows:
         return {clWhite, DarkenColor(clBtnFace, 10)};
     case ptStatusbar:
-        return dark ? TVzPanelGradient{DarkFaceColor, DarkFaceColor} : TVzPanelGradient{clBtnFace, clBtnFace};
+        return dark ? TVzPanelGradient{DarkFaceColor, DarkFaceColor}
+                    : TVzPanelGradient{clBtnFace, clBtnFace};
     case ptWhite:
         return {clWhite, LightenColor(clBtnFace, 30)};
     case ptXPTabsheet:
