@@ -9,6 +9,7 @@
 #include "controls/VzPageBook.h"
 #include "controls/VzPageControl.h"
 #include "controls/VzPanel.h"
+#include "controls/VzToolBar.h"
 #include "controls/componentseams.h"
 #include "controls/mycolors.h"
 #include "platform/forms/actnlist.h"
@@ -682,6 +683,66 @@ TEST_F(PagesScreen, AFormFileLabelDoesNotSizeItself) {
     wchar_t window[64] = {};
     GetWindowTextW(label->Handle(), window, 64);
     EXPECT_EQ(WideToUtf8(window), "Tom & Jerry");
+}
+
+} // namespace
+
+namespace {
+
+// A themed panel takes a themed page's background; on a plain page it keeps the button face.
+TEST_F(PagesScreen, PanelsOnThemedPages) {
+    TVzPageControl* themed = AddPages(Form, Form, {10, 10, 310, 160});
+    TVzPageControl* plain = AddPages(Form, Form, {320, 10, 620, 160});
+    plain->SetThemeUser(false);
+    std::vector<TVzPanel*> panels;
+    for (TVzPageControl* pages : {themed, plain}) {
+        auto* panel = new TVzPanel(Form);
+        panel->SetParent(pages->GetPage(1));
+        panel->SetBounds(10, 10, 200, 80);
+        panel->SetMyTheme(TVzPanelTheme::ptHeader);
+        panels.push_back(panel);
+    }
+    ShowAndShoot("pages-panels");
+    EXPECT_EQ(ScreenPixel(panels[0]->Handle(), 190, 70),
+              TColor(ColorToRGB(PanelBackgroundColor())));
+    EXPECT_EQ(ScreenPixel(panels[1]->Handle(), 190, 70), TColor(ColorToRGB(clBtnFace)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PagesScreen, APageBookFromAFormFileHasNoTabRow) {
+    TFormObject desc;
+    std::string error;
+    ASSERT_TRUE(ParseFormFile("object Root: TTestForm\n"
+                              "  object VzPageBook1: TVzPageBook\n"
+                              "    Options = [pgBoldActiveTab, pgTabsPopup]\n"
+                              "    TabHeight = 12\n"
+                              "    myTabListColor = clFuchsia\n"
+                              "    ActivePage = tsAllPrograms\n"
+                              "    object tsKelvo: TVzTabSheet\n"
+                              "    end\n"
+                              "    object tsAllPrograms: TVzTabSheet\n"
+                              "    end\n"
+                              "  end\n"
+                              "end\n",
+                              desc, error))
+        << error;
+    ReadComponentTree(Form, desc);
+    auto* book = dynamic_cast<TVzPageBook*>(Form->FindComponent("VzPageBook1"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->ShowTabs());
+    EXPECT_EQ(book->Options(), TPageOptions{TPageOption::pgHideBorder});
+    EXPECT_EQ(book->TabListColor(), clFuchsia);
+    EXPECT_EQ(book->ActivePage(), Form->FindComponent("tsAllPrograms"));
+    Form->Show();
+    Pump(5);
+    RECT page;
+    GetWindowRect(book->ActivePage()->Handle(), &page);
+    RECT whole;
+    GetWindowRect(book->Handle(), &whole);
+    EXPECT_TRUE(EqualRect(&page, &whole)) << "the page fills the whole book";
 }
 
 } // namespace
