@@ -41,27 +41,6 @@ void OpenLine(TCanvas& canvas, const std::vector<TPoint>& points, TColor pen) {
     canvas.Polyline(points);
 }
 
-// Keeps the drawing left of a right edge while it lives.
-class TClipRight {
-public:
-    TClipRight(TCanvas& canvas, int right, bool clip) : FDC(canvas.Handle()), FSaved(0) {
-        if (!clip)
-            return;
-        FSaved = SaveDC(FDC);
-        IntersectClipRect(FDC, -0x4000, -0x4000, right, 0x4000);
-    }
-    ~TClipRight() {
-        if (FSaved)
-            RestoreDC(FDC, FSaved);
-    }
-    TClipRight(const TClipRight&) = delete;
-    TClipRight& operator=(const TClipRight&) = delete;
-
-private:
-    HDC FDC;
-    int FSaved;
-};
-
 } // namespace
 
 void TVzPageControl::Paint() {
@@ -113,17 +92,25 @@ void TVzPageControl::Paint() {
     const auto shown = [&](int i) {
         return !(rects[std::size_t(i)] == TRect{}) && rects[std::size_t(i)].Left < ra;
     };
+    // The tab that passes the edge is cut there (the paint's DC is the double buffer's, which
+    // has no clipping of its own to restore).
+    const auto paintClipped = [&](TVzTabSheet& sheet, const TRect& tab, bool isActive) {
+        constexpr int outside = 0x4000;
+        if (tab.Right > ra)
+            canvas.SetClipRect({-outside, -outside, ra, outside});
+        PaintTab(canvas, sheet, tab, isActive);
+        if (tab.Right > ra)
+            canvas.ResetClipRegion();
+    };
     for (int i = GetPageCount() - 1; i >= 0; --i) {
         if (i == activeIndex || !shown(i) || rects[std::size_t(i)].Right < 0)
             continue;
-        const TClipRight clip(canvas, ra, rects[std::size_t(i)].Right > ra);
-        PaintTab(canvas, *GetPage(i), rects[std::size_t(i)], false);
+        paintClipped(*GetPage(i), rects[std::size_t(i)], false);
     }
     const bool activeShown = activeIndex >= 0 && shown(activeIndex);
     PaintBaseline(canvas, activeShown ? &rects[std::size_t(activeIndex)] : nullptr);
     if (activeShown) {
-        const TClipRight clip(canvas, ra, rects[std::size_t(activeIndex)].Right > ra);
-        PaintTab(canvas, *active, rects[std::size_t(activeIndex)], true);
+        paintClipped(*active, rects[std::size_t(activeIndex)], true);
     }
     if (FOptions.Contains(TPageOption::pgTabsPopup))
         PaintTabListButton(canvas);

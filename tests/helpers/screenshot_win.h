@@ -3,9 +3,11 @@
 #pragma once
 #include "platform/forms/canvas.h"
 #include "platform/gdiscopes.h"
+#include "platform/text.h"
 #include "tests/e2e/png.h"
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,4 +29,23 @@ inline std::string ClientAreaPng(HWND window) {
         rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
     }
     return EncodePng(w, h, rgb);
+}
+
+// A folder the build names by its Linux path, as Wine's Z: drive shows it.
+inline std::string WinePathOf(std::string linuxPath) {
+    for (char& c : linuxPath)
+        if (c == '/')
+            c = '\\';
+    return "Z:" + linuxPath;
+}
+
+// Saves a window's client area as <folder>/<name>.png, folder being a Linux path (made when
+// missing); true when there was a picture and it was written.
+inline bool SaveClientAreaPng(HWND window, const std::string& folder, const std::string& name) {
+    const std::string png = ClientAreaPng(window);
+    const std::string dir = WinePathOf(folder);
+    CreateDirectoryW(Utf8ToWide(dir).c_str(), nullptr);
+    std::ofstream out(Utf8ToWide(dir + "\\" + name + ".png").c_str(), std::ios::binary);
+    out << png;
+    return !png.empty() && out.good();
 }

@@ -23,12 +23,6 @@
 
 namespace {
 
-std::string ScreenshotDir() {
-    std::string dir = MENU_SCREENSHOTS;
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    return "Z:" + dir;
-}
-
 // What the timer that runs inside the menu's loop saw and did.
 struct TMenuVisit {
     std::vector<std::string> Strings; // the items' strings, as a screen reader reads them
@@ -53,11 +47,7 @@ void CALLBACK WhileOpen(HWND, UINT, UINT_PTR id, DWORD) {
         PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
     }
     Sleep(100);
-    const std::string png = ClientAreaPng(GetDesktopWindow());
-    CreateDirectoryW(Utf8ToWide(ScreenshotDir()).c_str(), nullptr);
-    std::ofstream out(Utf8ToWide(ScreenshotDir() + "\\menu-skin.png").c_str(), std::ios::binary);
-    out << png;
-    Visit.Shot = !png.empty();
+    Visit.Shot = SaveClientAreaPng(GetDesktopWindow(), MENU_SCREENSHOTS, "menu-skin");
     for (WPARAM key : Visit.Keys)
         PostMessageW(popup, WM_KEYDOWN, key, 0);
 }
@@ -215,11 +205,7 @@ TEST(ToolbarSkinScreen, EveryStyleAndState) {
     EXPECT_EQ(buttons[1]->State(), 5);
     EXPECT_EQ(buttons[6]->State(), 4);
     EXPECT_EQ(label->Height(), listed->ButtonHeight()) << "the painted bar places its label";
-    const std::string png = ClientAreaPng(form->Handle());
-    CreateDirectoryW(Utf8ToWide(ScreenshotDir()).c_str(), nullptr);
-    std::ofstream out(Utf8ToWide(ScreenshotDir() + "\\toolbar-skin.png").c_str(), std::ios::binary);
-    out << png;
-    EXPECT_FALSE(png.empty());
+    EXPECT_TRUE(SaveClientAreaPng(form->Handle(), MENU_SCREENSHOTS, "toolbar-skin"));
     // A click on the check button takes its state back.
     buttons[7]->MouseUp(TMouseButton::mbLeft, {}, 2, 2);
     PostMessageW(listed->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, centre(buttons[8]));

@@ -33,18 +33,16 @@
 
 namespace {
 
-std::string ScreenshotDir() {
-    std::string dir = PAGE_SCREENSHOTS;
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    return "Z:" + dir;
+void SaveShot(HWND window, const std::string& name) {
+    EXPECT_TRUE(SaveClientAreaPng(window, PAGE_SCREENSHOTS, name)) << name;
 }
 
-void SaveShot(HWND window, const std::string& name) {
-    const std::string png = ClientAreaPng(window);
-    CreateDirectoryW(Utf8ToWide(ScreenshotDir()).c_str(), nullptr);
-    std::ofstream out(Utf8ToWide(ScreenshotDir() + "\\" + name + ".png").c_str(), std::ios::binary);
-    out << png;
-    EXPECT_FALSE(png.empty()) << name;
+// Reads a form file into the form, as the program's forms are read.
+void ReadForm(TForm* form, const char* text) {
+    TFormObject desc;
+    std::string error;
+    ASSERT_TRUE(ParseFormFile(text, desc, error)) << error;
+    ReadComponentTree(form, desc);
 }
 
 void Pump(int rounds = 8) {
@@ -283,8 +281,14 @@ TEST_F(PagesScreen, States) {
     hidden->GetPage(2)->SetPageVisible(false);
     hidden->SetActivePageIndex(2);
 
+    AddCaption(Form, Form, 10, 430, "fitting off: the tab that passes the row's end is cut there");
+    TVzPageControl* overflow = AddPages(Form, Form, {10, 446, 300, 520});
+    overflow->SetAutoFitTabs(false);
+    overflow->GetPage(2)->SetCaption("About this portable launcher");
+
     Form->Show();
     Pump(15);
+    EXPECT_GT(overflow->TabRect(2).Right, 300 - 16) << "the last tab passes the tab area";
     // Fitting has run on the first paint; the narrow row cuts the long caption.
     EXPECT_LT(narrow->GetPage(0)->TabWidth(), 200);
     EXPECT_EQ(strip->Height(), 26) << "the tab strip is as high as its tabs";
@@ -474,34 +478,29 @@ void SetCtrlDown(bool down) {
 }
 
 TEST_F(PagesScreen, CtrlTabWrapsThroughTheVisiblePages) {
-    TFormObject desc;
-    std::string error;
-    ASSERT_TRUE(ParseFormFile("object Root: TTestForm\n"
-                              "  object PageControl1: TVzPageControl\n"
-                              "    Width = 400\n"
-                              "    Height = 200\n"
-                              "    AllowCtrlTab = True\n"
-                              "    TabHeight = 28\n"
-                              "    TabSlant = slRight\n"
-                              "    ActivePage = tsOptions\n"
-                              "    ActivePageDefault = tsApps\n"
-                              "    object tsApps: TVzTabSheet\n"
-                              "      Caption = 'Applications'\n"
-                              "    end\n"
-                              "    object tsHidden: TVzTabSheet\n"
-                              "      Caption = 'Hidden'\n"
-                              "      TabVisible = False\n"
-                              "    end\n"
-                              "    object tsOptions: TVzTabSheet\n"
-                              "      Caption = 'Options'\n"
-                              "      object Panel1: TPanel\n"
-                              "      end\n"
-                              "    end\n"
-                              "  end\n"
-                              "end\n",
-                              desc, error))
-        << error;
-    ReadComponentTree(Form, desc);
+    ASSERT_NO_FATAL_FAILURE(ReadForm(Form, "object Root: TTestForm\n"
+                                           "  object PageControl1: TVzPageControl\n"
+                                           "    Width = 400\n"
+                                           "    Height = 200\n"
+                                           "    AllowCtrlTab = True\n"
+                                           "    TabHeight = 28\n"
+                                           "    TabSlant = slRight\n"
+                                           "    ActivePage = tsOptions\n"
+                                           "    ActivePageDefault = tsApps\n"
+                                           "    object tsApps: TVzTabSheet\n"
+                                           "      Caption = 'Applications'\n"
+                                           "    end\n"
+                                           "    object tsHidden: TVzTabSheet\n"
+                                           "      Caption = 'Hidden'\n"
+                                           "      TabVisible = False\n"
+                                           "    end\n"
+                                           "    object tsOptions: TVzTabSheet\n"
+                                           "      Caption = 'Options'\n"
+                                           "      object Panel1: TPanel\n"
+                                           "      end\n"
+                                           "    end\n"
+                                           "  end\n"
+                                           "end\n"));
     auto* pages = dynamic_cast<TVzPageControl*>(Form->FindComponent("PageControl1"));
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->GetPageCount(), 3);
@@ -660,20 +659,15 @@ TEST_F(PagesScreen, TheLabelsLinkShowsTheHandAndReportsItsTarget) {
 }
 
 TEST_F(PagesScreen, AFormFileLabelDoesNotSizeItself) {
-    TFormObject desc;
-    std::string error;
-    ASSERT_TRUE(ParseFormFile("object Root: TTestForm\n"
-                              "  object VzHtmLabel1: TVzHtmLabel\n"
-                              "    AutoSize = True\n"
-                              "    Width = 120\n"
-                              "    aaa_InfoStyle = True\n"
-                              "    aaa_BorderColor = clRed\n"
-                              "    Caption = 'Tom &amp; Jerry'\n"
-                              "  end\n"
-                              "end\n",
-                              desc, error))
-        << error;
-    ReadComponentTree(Form, desc);
+    ASSERT_NO_FATAL_FAILURE(ReadForm(Form, "object Root: TTestForm\n"
+                                           "  object VzHtmLabel1: TVzHtmLabel\n"
+                                           "    AutoSize = True\n"
+                                           "    Width = 120\n"
+                                           "    aaa_InfoStyle = True\n"
+                                           "    aaa_BorderColor = clRed\n"
+                                           "    Caption = 'Tom &amp; Jerry'\n"
+                                           "  end\n"
+                                           "end\n"));
     auto* label = dynamic_cast<TVzHtmLabel*>(Form->FindComponent("VzHtmLabel1"));
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->AutoSize());
@@ -713,23 +707,18 @@ TEST_F(PagesScreen, PanelsOnThemedPages) {
 namespace {
 
 TEST_F(PagesScreen, APageBookFromAFormFileHasNoTabRow) {
-    TFormObject desc;
-    std::string error;
-    ASSERT_TRUE(ParseFormFile("object Root: TTestForm\n"
-                              "  object VzPageBook1: TVzPageBook\n"
-                              "    Options = [pgBoldActiveTab, pgTabsPopup]\n"
-                              "    TabHeight = 12\n"
-                              "    myTabListColor = clFuchsia\n"
-                              "    ActivePage = tsAllPrograms\n"
-                              "    object tsKelvo: TVzTabSheet\n"
-                              "    end\n"
-                              "    object tsAllPrograms: TVzTabSheet\n"
-                              "    end\n"
-                              "  end\n"
-                              "end\n",
-                              desc, error))
-        << error;
-    ReadComponentTree(Form, desc);
+    ASSERT_NO_FATAL_FAILURE(ReadForm(Form, "object Root: TTestForm\n"
+                                           "  object VzPageBook1: TVzPageBook\n"
+                                           "    Options = [pgBoldActiveTab, pgTabsPopup]\n"
+                                           "    TabHeight = 12\n"
+                                           "    myTabListColor = clFuchsia\n"
+                                           "    ActivePage = tsAllPrograms\n"
+                                           "    object tsKelvo: TVzTabSheet\n"
+                                           "    end\n"
+                                           "    object tsAllPrograms: TVzTabSheet\n"
+                                           "    end\n"
+                                           "  end\n"
+                                           "end\n"));
     auto* book = dynamic_cast<TVzPageBook*>(Form->FindComponent("VzPageBook1"));
     ASSERT_NE(book, nullptr);
     EXPECT_FALSE(book->ShowTabs());

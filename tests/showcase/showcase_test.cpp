@@ -29,20 +29,12 @@ void Pump(int rounds = 5) {
 }
 
 std::string ScreenshotDir() {
-    std::string dir = SHOWCASE_SCREENSHOTS;
-    for (char& c : dir)
-        if (c == '/')
-            c = '\\';
-    return "Z:" + dir;
+    return WinePathOf(SHOWCASE_SCREENSHOTS);
 }
 
 // The window's client area on the screen as <build>/screenshots/<name>.png.
 bool SaveWindowShot(HWND window, const std::string& name) {
-    const std::string png = ClientAreaPng(window);
-    CreateDirectoryW(Utf8ToWide(ScreenshotDir()).c_str(), nullptr);
-    std::ofstream out(Utf8ToWide(ScreenshotDir() + "\\" + name + ".png").c_str(), std::ios::binary);
-    out << png;
-    return !png.empty() && out.good();
+    return SaveClientAreaPng(window, SHOWCASE_SCREENSHOTS, name);
 }
 
 // A markup label: the caption is markup, drawn with word wrap; the link under the mouse is

@@ -23,18 +23,8 @@
 
 namespace {
 
-std::string ScreenshotDir() {
-    std::string dir = TREE_SCREENSHOTS;
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    return "Z:" + dir;
-}
-
 void SaveShot(HWND window, const std::string& name) {
-    const std::string png = ClientAreaPng(window);
-    CreateDirectoryW(Utf8ToWide(ScreenshotDir()).c_str(), nullptr);
-    std::ofstream out(Utf8ToWide(ScreenshotDir() + "\\" + name + ".png").c_str(), std::ios::binary);
-    out << png;
-    EXPECT_FALSE(png.empty()) << name;
+    EXPECT_TRUE(SaveClientAreaPng(window, TREE_SCREENSHOTS, name)) << name;
 }
 
 void Pump(int rounds = 5) {
