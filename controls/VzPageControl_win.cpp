@@ -274,6 +274,7 @@ TVzPageControl::~TVzPageControl() {
 
 TVzPageList& TVzPageControl::Model() {
     FPages.Loading = IsLoading();
+    FPages.Destroying = FPages.Destroying || IsDestroying();
     return FPages;
 }
 

@@ -88,9 +88,18 @@ const std::any* TComponent::FindHandler(const std::string& name) const {
     return it == FHandlers.end() ? nullptr : &it->second;
 }
 
+void TComponent::Destroying() {
+    if (FDestroying)
+        return;
+    FDestroying = true;
+    for (TComponent* c : FComponents)
+        c->Destroying();
+}
+
 void Free(TComponent* c) {
     if (!c)
         return;
+    c->Destroying();
     c->BeforeDestruction();
     delete c;
 }

@@ -49,6 +49,9 @@ public:
 
     bool IsLoading() const { return FLoading; }
     bool IsDestroying() const { return FDestroying; }
+    // Marks the component and all it owns as going, before any of it is freed (Free does it), so
+    // that the owned ones fire no events while they are taken apart one by one.
+    void Destroying();
 
     // Asks to be told (Notification with opRemove) when the other component is freed, so that
     // references to it can be cleared.
@@ -95,7 +98,7 @@ private:
     bool FDestroying = false;
 };
 
-// Frees a component the way its owner would: BeforeDestruction, then delete.
+// Frees a component the way its owner would: Destroying, BeforeDestruction, then delete.
 void Free(TComponent* c);
 
 // Raised when a form file cannot be applied (unknown class, property or handler).

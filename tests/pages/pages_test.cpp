@@ -127,7 +127,7 @@ protected:
         Form->SetColor(clWhite);
     }
     void TearDown() override {
-        Free(Form);
+        Free(Form); // none when the test freed it
         SetThemesEnabledOverride(std::nullopt);
         Pump(2);
     }
@@ -365,6 +365,12 @@ TEST_F(PagesDriven, ClicksSwitchPagesWithTheEventsInOrder) {
     Log.clear();
     Click(*Pages, {480, 10});
     Click(*Pages, {200, 150});
+    EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(PagesDriven, AFormThatGoesFiresNoPageEvents) {
+    Free(Form);
+    Form = nullptr;
     EXPECT_TRUE(Log.empty());
 }
 
