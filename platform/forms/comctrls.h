@@ -96,3 +96,25 @@ private:
     bool FDown = false;
     bool FPressed = false;
 };
+
+// The system's progress bar: Position between Min and Max.
+class TProgressBar : public TWinControl {
+public:
+    explicit TProgressBar(TComponent* AOwner);
+    std::string ClassName() const override { return "TProgressBar"; }
+
+    int Position() const { return FPosition; }
+    void SetPosition(int position);
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
+    void SetRange(int min, int max);
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateHandle() override;
+
+private:
+    int FPosition = 0, FMin = 0, FMax = 100;
+};

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -243,4 +245,47 @@ void TToolButton::Paint() {
     if (bar && bar->Images && ImageIndex >= 0)
         bar->Images->Draw(c.Handle(), (Width() - bar->Images->Width()) / 2,
                           (Height() - bar->Images->Height()) / 2, ImageIndex, Enabled());
+}
+
+// ---- TProgressBar ----
+
+TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 150, 20);
+}
+
+void TProgressBar::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = PROGRESS_CLASSW;
+    params.SystemClass = true;
+}
+
+void TProgressBar::CreateHandle() {
+    TWinControl::CreateHandle();
+    SendMessageW(Handle(), PBM_SETRANGE32, WPARAM(FMin), LPARAM(FMax));
+    SendMessageW(Handle(), PBM_SETPOS, WPARAM(FPosition), 0);
+}
+
+void TProgressBar::SetPosition(int position) {
+    FPosition = std::clamp(position, FMin, FMax);
+    if (HandleAllocated())
+        SendMessageW(Handle(), PBM_SETPOS, WPARAM(FPosition), 0);
+}
+
+void TProgressBar::SetRange(int min, int max) {
+    FMin = min;
+    FMax = std::max(min, max);
+    if (HandleAllocated())
+        SendMessageW(Handle(), PBM_SETRANGE32, WPARAM(FMin), LPARAM(FMax));
+    SetPosition(FPosition);
+}
+
+void TProgressBar::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Position")
+        SetPosition(value.AsInt());
+    else if (name == "Min")
+        SetRange(value.AsInt(), FMax);
+    else if (name == "Max")
+        SetRange(FMin, value.AsInt());
+    else
+        TWinControl::SetProperty(name, value);
 }

@@ -193,8 +193,20 @@ protected:
         DWORD ExStyle = 0;
         int X = 0, Y = 0, Width = 0, Height = 0;
         HWND Parent = nullptr;
+        // WindowClass is a class of the system ("EDIT", "BUTTON"): the window is made from it
+        // and subclassed, and what the control does not handle goes to the system's procedure.
+        bool SystemClass = false;
     };
     virtual void CreateParams(TCreateParams& params);
+    // A notification that the parent passes back to the control it is about (WM_COMMAND,
+    // WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR*): true when the control took it, with
+    // the answer in message.Result; otherwise the parent handles it as usual.
+    virtual bool ReflectedMessage(TMessage& message) {
+        (void)message;
+        return false;
+    }
+    // Made from a system window class (CreateParams' SystemClass).
+    bool IsSystemControl() const { return FSystemControl; }
     // Asked before a control is put inside this one; raises when it may not be (the control
     // stays where it was).
     virtual void ValidateInsert(TControl* child) { (void)child; }
@@ -235,6 +247,12 @@ protected:
 private:
     friend class TControl;
     static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK SystemSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                               UINT_PTR id, DWORD_PTR self);
+    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The control of a window made from a system class, kept as a window property.
+    static TWinControl* SystemControlOf(HWND window);
+    bool FSystemControl = false;
     static void RegisterWindowClass(const std::wstring& name);
 
     HWND FHandle = nullptr;

@@ -4,7 +4,15 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include <set>
+
+namespace {
+
+// The window property that names the control of a subclassed system window.
+constexpr wchar_t SystemControlProperty[] = L"DriftpadControl";
+
+} // namespace
 
 TControl::~TControl() {
     if (FParent)
@@ -80,6 +88,8 @@ void TWinControl::CreateParams(TCreateParams& params) {
     params.Parent = FParent ? FParent->Handle() : FParentWindow;
     if (FVisible && FParent)
         params.Style |= WS_VISIBLE;
+    if (!FEnabled)
+        params.Style |= WS_DISABLED;
 }
 
 void TWinControl::RegisterWindowClass(const std::wstring& name) {
@@ -102,10 +112,24 @@ void TWinControl::RegisterWindowClass(const std::wstring& name) {
 void TWinControl::CreateHandle() {
     TCreateParams params;
     CreateParams(params);
-    RegisterWindowClass(params.WindowClass);
-    CreateWindowExW(params.ExStyle, params.WindowClass.c_str(), params.Caption.c_str(),
-                    params.Style, params.X, params.Y, params.Width, params.Height, params.Parent,
-                    nullptr, GetModuleHandleW(nullptr), this);
+    if (params.SystemClass) {
+        const HWND window =
+            CreateWindowExW(params.ExStyle, params.WindowClass.c_str(), params.Caption.c_str(),
+                            params.Style, params.X, params.Y, params.Width, params.Height,
+                            params.Parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (window) {
+            FHandle = window;
+            FSystemControl = true;
+            SetPropW(window, SystemControlProperty, this);
+            SetWindowSubclass(window, SystemSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
+        }
+    } else {
+        RegisterWindowClass(params.WindowClass);
+        CreateWindowExW(params.ExStyle, params.WindowClass.c_str(), params.Caption.c_str(),
+                        params.Style, params.X, params.Y, params.Width, params.Height,
+                        params.Parent, nullptr, GetModuleHandleW(nullptr), this);
+    }
     if (!FHandle)
         throw Exception("Cannot create the window of " + Name());
     // The windows of the controls inside follow their parent's.
@@ -184,7 +208,41 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (FSystemControl)
+        return DefSubclassProc(FHandle, msg, wParam, lParam);
     return DefWindowProcW(FHandle, msg, wParam, lParam);
+}
+
+LRESULT TWinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        TMessage m{msg, wParam, lParam, 0};
+        WindowProc(m);
+        return m.Result;
+    } catch (...) {
+        Application->HandleException(this);
+        return 0;
+    }
+}
+
+TWinControl* TWinControl::SystemControlOf(HWND window) {
+    return static_cast<TWinControl*>(GetPropW(window, SystemControlProperty));
+}
+
+LRESULT CALLBACK TWinControl::SystemSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                                 UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<TWinControl*>(data);
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, SystemSubclassProc, 1);
+        RemovePropW(hwnd, SystemControlProperty);
+        if (self && self->FHandle == hwnd) {
+            self->FHandle = nullptr;
+            self->FSystemControl = false;
+        }
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    if (!self || self->FHandle != hwnd)
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return self->Dispatch(msg, wParam, lParam);
 }
 
 LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -203,12 +261,5 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, 
         self->FHandle = nullptr;
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
-    try {
-        TMessage m{msg, wParam, lParam, 0};
-        self->WindowProc(m);
-        return m.Result;
-    } catch (...) {
-        Application->HandleException(self);
-        return 0;
-    }
+    return self->Dispatch(msg, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include "platform/forms/forms.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include <vector>
 
 namespace {
@@ -340,6 +341,8 @@ TWinControl* TWinControl::FindControl(HWND window) {
             if (auto* c = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(h, GWLP_USERDATA)))
                 return c;
         }
+        if (auto* c = SystemControlOf(h))
+            return c;
     }
     return nullptr;
 }
@@ -385,7 +388,28 @@ bool TWinControl::HandleControlMessage(TMessage& m) {
             c->MouseEnter();
     };
 
+    // A notification about a child control goes back to that control first.
+    const auto reflect = [&m](HWND child) {
+        if (!child)
+            return false;
+        TWinControl* c = SystemControlOf(child);
+        if (!c && reinterpret_cast<WNDPROC>(GetClassLongPtrW(child, GCLP_WNDPROC)) == StaticWndProc)
+            c = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+        return c && c->ReflectedMessage(m);
+    };
+
     switch (m.Msg) {
+    case WM_COMMAND:
+        return reflect(reinterpret_cast<HWND>(m.LParam));
+    case WM_NOTIFY:
+        return reflect(reinterpret_cast<const NMHDR*>(m.LParam)->hwndFrom);
+    case WM_DRAWITEM:
+        return reflect(reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam)->hwndItem);
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+        return reflect(reinterpret_cast<HWND>(m.LParam));
     case WM_SIZE:
         AlignControls();
         if (FAlign != TAlign::alNone)
@@ -484,6 +508,16 @@ bool TWinControl::HandleControlMessage(TMessage& m) {
                 : TMouseButton::mbMiddle;
         const TPoint p = PointFromLParam(m.LParam);
         TShiftState shift = ShiftFromKeys(m.WParam);
+        if (FSystemControl) {
+            // The system's control keeps its own capture and reports its clicks itself.
+            if (dbl)
+                shift.Include(TShiftStateEnum::ssDouble);
+            if (down || dbl)
+                MouseDown(button, shift, p.X, p.Y);
+            else
+                MouseUp(button, shift, p.X, p.Y);
+            return false;
+        }
         TControl* under = GraphicControlAt(p);
         if (under && !under->Enabled())
             under = nullptr;

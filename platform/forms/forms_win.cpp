@@ -1,6 +1,7 @@
 #include "platform/forms/forms.h"
 
 #include "platform/forms/actnlist.h"
+#include "platform/forms/buttons.h"
 #include "platform/forms/comctrls.h"
 
 #include "platform/forms/extctrls.h"
@@ -295,6 +296,12 @@ void TApplication::Initialize() {
     RegisterComponentClass<TImage>("TImage");
     RegisterComponentClass<TToolBar>("TToolBar");
     RegisterComponentClass<TToolButton>("TToolButton");
+    RegisterComponentClass<TEdit>("TEdit");
+    RegisterComponentClass<TButton>("TButton");
+    RegisterComponentClass<TBitBtn>("TBitBtn");
+    RegisterComponentClass<TCheckBox>("TCheckBox");
+    RegisterComponentClass<TRadioButton>("TRadioButton");
+    RegisterComponentClass<TProgressBar>("TProgressBar");
     RegisterComponentClass<TActionList>("TActionList");
     RegisterComponentClass<TAction>("TAction");
 }

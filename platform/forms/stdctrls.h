@@ -1,6 +1,8 @@
-// Standard controls: the label.
+// Standard controls: the label, and the system's edit, push button, check box and radio button
+// (real system windows, so that their texts and BM_CLICK work from outside).
 #pragma once
 #include "platform/forms/controls.h"
+#include "platform/gdiscopes.h"
 
 // A line of text in its font (the parent's while ParentFont). Its window keeps the caption as
 // window text, so that a test driver can read it. With AutoSize (the default) the label takes the
@@ -33,4 +35,104 @@ private:
 
     bool FAutoSize = true;
     TTextLayout FLayout = TTextLayout::tlTop;
+    bool FTransparent = false;
+
+public:
+    // The parent's background shows behind the text instead of the label's colour.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool transparent);
+};
+
+// A single-line edit field. Caption is its text, kept up to date as the user types.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* AOwner);
+    std::string ClassName() const override { return "TEdit"; }
+
+    const std::string& Text() const { return Caption(); }
+    void SetText(const std::string& text) { SetCaption(text); }
+    // The text changed (typed or set).
+    TNotifyEvent OnChange;
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    bool ReflectedMessage(TMessage& message) override;
+    void FontChanged() override;
+};
+
+// A push button; OnClick runs when it is pressed (by the mouse, the keyboard or BM_CLICK).
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    std::string ClassName() const override { return "TButton"; }
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    bool ReflectedMessage(TMessage& message) override;
+    void FontChanged() override;
+};
+
+enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+// The base of the check box and the radio button: a button of the system with a box and a
+// caption, on its parent's colour. With AutoSize (the default) it takes the width of its box and
+// caption.
+class TButtonControl : public TWinControl {
+public:
+    explicit TButtonControl(TComponent* AOwner);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool autoSize);
+    virtual bool Checked() const;
+    virtual void SetChecked(bool checked) = 0;
+
+    void SetCaption(const std::string& caption) override;
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override;
+
+protected:
+    void CreateHandle() override;
+    bool ReflectedMessage(TMessage& message) override;
+    void FontChanged() override;
+    // The check state as the window has it (the user may have changed it).
+    TCheckBoxState WindowState() const;
+    void SetWindowState(TCheckBoxState state);
+    TCheckBoxState FState = TCheckBoxState::cbUnchecked;
+
+private:
+    void AdjustSize();
+    bool FAutoSize = true;
+    TBrushHandle FBackground;
+    TColor FBackgroundColor = clNone;
+};
+
+// A check box; setting Checked or State by code fires no click.
+class TCheckBox : public TButtonControl {
+public:
+    using TButtonControl::TButtonControl;
+    std::string ClassName() const override { return "TCheckBox"; }
+
+    TCheckBoxState State() const { return WindowState(); }
+    void SetState(TCheckBoxState state) { SetWindowState(state); }
+    void SetChecked(bool checked) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+};
+
+// A radio button: checking it unchecks the radio buttons beside it in the same parent, and
+// checking it by code fires its click, as a click of the user does.
+class TRadioButton : public TButtonControl {
+public:
+    using TButtonControl::TButtonControl;
+    std::string ClassName() const override { return "TRadioButton"; }
+
+    void SetChecked(bool checked) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
 };

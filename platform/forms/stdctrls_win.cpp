@@ -2,6 +2,9 @@
 
 #include "platform/forms/forms.h"
 #include "platform/text.h"
+#include "platform/winhandles.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +58,8 @@ void TLabel::AdjustSize() {
 void TLabel::SetProperty(const std::string& name, const TFormValue& value) {
     if (name == "AutoSize")
         SetAutoSize(value.AsBool());
+    else if (name == "Transparent")
+        SetTransparent(value.AsBool());
     else
         TWinControl::SetProperty(name, value);
 }
@@ -81,6 +86,13 @@ void TLabel::Paint(HDC dc) {
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, LabelTextFlags);
 }
 
+void TLabel::SetTransparent(bool transparent) {
+    if (transparent == FTransparent)
+        return;
+    FTransparent = transparent;
+    Invalidate();
+}
+
 void TLabel::SetLayout(TTextLayout layout) {
     if (layout == FLayout)
         return;
@@ -99,7 +111,250 @@ LRESULT TLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(Font().Handle());
+    case WM_ERASEBKGND:
+        if (FTransparent && FParent) {
+            RECT r;
+            GetClientRect(Handle(), &r);
+            const TBrushHandle brush(
+                CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(FParent->BackgroundColor()))));
+            FillRect(reinterpret_cast<HDC>(wParam), &r, brush.Get());
+            return 1;
+        }
+        return TWinControl::WndProc(msg, wParam, lParam);
     default:
         return TWinControl::WndProc(msg, wParam, lParam);
     }
+}
+
+// ---- the system's controls ----
+
+namespace {
+
+// The font of a system control follows the control's.
+void SendFont(TWinControl& control) {
+    if (control.HandleAllocated())
+        SendMessageW(control.Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(control.Font().Handle()), TRUE);
+}
+
+} // namespace
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 80, 23);
+}
+
+void TEdit::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = L"EDIT";
+    params.SystemClass = true;
+    params.Style |= WS_TABSTOP | ES_AUTOHSCROLL;
+    params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+bool TEdit::ReflectedMessage(TMessage& m) {
+    if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == EN_CHANGE) {
+        const int length = GetWindowTextLengthW(Handle());
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        GetWindowTextW(Handle(), text.data(), length + 1);
+        text.resize(static_cast<size_t>(length));
+        FCaption = WideToUtf8(text);
+        if (OnChange)
+            OnChange(this);
+        m.Result = 0;
+        return true;
+    }
+    if (m.Msg == WM_CTLCOLOREDIT && FColor != clDefault) {
+        const HDC dc = reinterpret_cast<HDC>(m.WParam);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font().Color())));
+        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(FColor)));
+        SetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(FColor)));
+        m.Result = reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+        return true;
+    }
+    return false;
+}
+
+void TEdit::FontChanged() {
+    SendFont(*this);
+    TWinControl::FontChanged();
+}
+
+void TEdit::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Text")
+        SetText(value.Str);
+    else if (name == "OnChange")
+        SetEventProperty(OnChange, name, value);
+    else
+        TWinControl::SetProperty(name, value);
+}
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 75, 25);
+}
+
+void TButton::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = L"BUTTON";
+    params.SystemClass = true;
+    params.Style |= WS_TABSTOP | BS_PUSHBUTTON;
+}
+
+bool TButton::ReflectedMessage(TMessage& m) {
+    if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
+        // Wine's buttons report a BM_CLICK also while disabled; a disabled button takes none.
+        if (FEnabled)
+            Click();
+        m.Result = 0;
+        return true;
+    }
+    return false;
+}
+
+void TButton::FontChanged() {
+    SendFont(*this);
+    TWinControl::FontChanged();
+}
+
+void TButton::SetProperty(const std::string& name, const TFormValue& value) {
+    TWinControl::SetProperty(name, value);
+}
+
+TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
+    FParentColor = true;
+    SetBounds(0, 0, 90, 19);
+}
+
+bool TButtonControl::Checked() const {
+    return WindowState() == TCheckBoxState::cbChecked;
+}
+
+TCheckBoxState TButtonControl::WindowState() const {
+    if (!HandleAllocated())
+        return FState;
+    const LRESULT check =
+        SendMessageW(const_cast<TButtonControl*>(this)->Handle(), BM_GETCHECK, 0, 0);
+    return check == BST_CHECKED         ? TCheckBoxState::cbChecked
+           : check == BST_INDETERMINATE ? TCheckBoxState::cbGrayed
+                                        : TCheckBoxState::cbUnchecked;
+}
+
+void TButtonControl::SetWindowState(TCheckBoxState state) {
+    FState = state;
+    if (HandleAllocated())
+        SendMessageW(Handle(), BM_SETCHECK,
+                     state == TCheckBoxState::cbChecked  ? BST_CHECKED
+                     : state == TCheckBoxState::cbGrayed ? BST_INDETERMINATE
+                                                         : BST_UNCHECKED,
+                     0);
+}
+
+void TButtonControl::CreateHandle() {
+    TWinControl::CreateHandle();
+    SetWindowState(FState);
+}
+
+bool TButtonControl::ReflectedMessage(TMessage& m) {
+    if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
+        FState = WindowState();
+        if (FEnabled)
+            Click();
+        m.Result = 0;
+        return true;
+    }
+    if (m.Msg == WM_CTLCOLORSTATIC || m.Msg == WM_CTLCOLORBTN) {
+        // On the colour of the control (its parent's while ParentColor), not the button face.
+        const TColor colour = BackgroundColor();
+        if (!FBackground || colour != FBackgroundColor) {
+            FBackground.Reset(CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(colour))));
+            FBackgroundColor = colour;
+        }
+        const HDC dc = reinterpret_cast<HDC>(m.WParam);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font().Color())));
+        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(colour)));
+        m.Result = reinterpret_cast<LRESULT>(FBackground.Get());
+        return true;
+    }
+    return false;
+}
+
+void TButtonControl::FontChanged() {
+    SendFont(*this);
+    AdjustSize();
+    TWinControl::FontChanged();
+}
+
+void TButtonControl::SetAutoSize(bool autoSize) {
+    if (autoSize == FAutoSize)
+        return;
+    FAutoSize = autoSize;
+    AdjustSize();
+}
+
+void TButtonControl::SetCaption(const std::string& caption) {
+    TWinControl::SetCaption(caption);
+    AdjustSize();
+    Invalidate();
+}
+
+void TButtonControl::AdjustSize() {
+    if (!FAutoSize || IsLoading())
+        return;
+    // The box, a gap, and the caption in the control's font.
+    TScreenDC dc;
+    TSelectObjectScope font(dc.Get(), Font().Handle());
+    const std::wstring text = Utf8ToWide(FCaption);
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc.Get(), text.empty() ? L" " : text.c_str(), text.empty() ? 1 : int(text.size()), &r,
+              DT_SINGLELINE | DT_CALCRECT);
+    const int box = GetSystemMetrics(SM_CXMENUCHECK);
+    const int ppi = Screen ? Screen->PixelsPerInch() : 96;
+    const int width = box + MulDiv(6, ppi, 96) + (text.empty() ? 0 : int(r.right - r.left));
+    const int height =
+        std::max<int>(r.bottom - r.top, GetSystemMetrics(SM_CYMENUCHECK)) + MulDiv(2, ppi, 96);
+    SetBounds(FLeft, FTop, width, height);
+}
+
+void TButtonControl::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "AutoSize")
+        SetAutoSize(value.AsBool());
+    else if (name == "Checked")
+        SetChecked(value.AsBool());
+    else
+        TWinControl::SetProperty(name, value);
+}
+
+void TButtonControl::Loaded() {
+    TWinControl::Loaded();
+    AdjustSize();
+}
+
+void TCheckBox::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = L"BUTTON";
+    params.SystemClass = true;
+    params.Style |= WS_TABSTOP | BS_AUTOCHECKBOX;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    SetWindowState(checked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
+}
+
+void TRadioButton::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = L"BUTTON";
+    params.SystemClass = true;
+    params.Style |= WS_TABSTOP | BS_AUTORADIOBUTTON;
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    const bool was = Checked();
+    SetWindowState(checked ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked);
+    if (!checked || was)
+        return;
+    if (FParent)
+        for (TControl* c : FParent->Controls())
+            if (auto* other = dynamic_cast<TRadioButton*>(c); other && other != this)
+                other->SetChecked(false);
+    if (!IsLoading())
+        Click();
 }

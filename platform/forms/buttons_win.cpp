@@ -1,0 +1,132 @@
+#include "platform/forms/buttons.h"
+
+#include "platform/forms/canvas.h"
+#include "platform/forms/forms.h"
+#include "platform/text.h"
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
+
+void TBitBtn::CreateParams(TCreateParams& params) {
+    TButton::CreateParams(params);
+    params.Style = (params.Style & ~DWORD(BS_TYPEMASK)) | BS_OWNERDRAW;
+}
+
+void TBitBtn::SetImages(TImageList* images) {
+    FImages = images;
+    if (images)
+        images->FreeNotification(this);
+    AdjustSize();
+    Invalidate();
+}
+
+void TBitBtn::SetImageIndex(int index) {
+    FImageIndex = index;
+    AdjustSize();
+    Invalidate();
+}
+
+void TBitBtn::SetPopupMenu(TPopupMenu* menu) {
+    FPopupMenu = menu;
+    if (menu)
+        menu->FreeNotification(this);
+}
+
+void TBitBtn::SetAutoSize(bool autoSize) {
+    FAutoSize = autoSize;
+    AdjustSize();
+}
+
+void TBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
+    TButton::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove)
+        return;
+    if (AComponent == FImages)
+        FImages = nullptr;
+    if (AComponent == FPopupMenu)
+        FPopupMenu = nullptr;
+}
+
+int TBitBtn::PreferredWidth() {
+    TScreenCanvas canvas;
+    canvas.Font().Assign(Font());
+    const int text = FCaption.empty() ? 0 : canvas.TextWidth(FCaption);
+    const bool image = FImages && FImageIndex >= 0 && FImageIndex < FImages->Count();
+    return text + (image ? FImages->Width() + (text ? 4 : 0) : 0) + 16;
+}
+
+void TBitBtn::AdjustSize() {
+    if (FAutoSize && !IsLoading())
+        SetWidth(PreferredWidth());
+}
+
+void TBitBtn::DrawButton(const DRAWITEMSTRUCT& item) {
+    const HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    const bool enabled = (item.itemState & ODS_DISABLED) == 0;
+    if (FColor == clDefault) {
+        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    } else {
+        // A colour of its own (the dark look): a flat face with a one-pixel frame.
+        const TBrushHandle face(CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(FColor))));
+        FillRect(dc, &r, face.Get());
+        const TBrushHandle frame(CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(0x666666))));
+        FrameRect(dc, &r, frame.Get());
+    }
+    TCanvas canvas;
+    const TLentCanvas lent(canvas, dc);
+    canvas.Font().Assign(Font());
+    if (!enabled)
+        canvas.Font().SetColor(clGrayText);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    const bool image = FImages && FImageIndex >= 0 && FImageIndex < FImages->Count();
+    const int text = FCaption.empty() ? 0 : canvas.TextWidth(FCaption);
+    const int gap = image && text ? 4 : 0;
+    const int total = (image ? FImages->Width() : 0) + gap + text;
+    int x = (r.left + r.right - total) / 2 + (pushed ? 1 : 0);
+    const int y = (r.top + r.bottom) / 2 + (pushed ? 1 : 0);
+    if (image) {
+        FImages->Draw(dc, x, y - FImages->Height() / 2, FImageIndex, enabled);
+        x += FImages->Width() + gap;
+    }
+    if (text)
+        canvas.TextOut(x, y - canvas.TextHeight(FCaption) / 2, FCaption);
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = r;
+        InflateRect(&focus, -4, -4);
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+bool TBitBtn::ReflectedMessage(TMessage& m) {
+    if (m.Msg == WM_DRAWITEM) {
+        DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(m.LParam));
+        m.Result = TRUE;
+        return true;
+    }
+    return TButton::ReflectedMessage(m);
+}
+
+void TBitBtn::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Images")
+        FImagesName = value.Str;
+    else if (name == "ImageIndex")
+        SetImageIndex(value.AsInt());
+    else if (name == "PopupMenu")
+        FPopupMenuName = value.Str;
+    else if (name == "AutoSize")
+        SetAutoSize(value.AsBool());
+    else
+        TButton::SetProperty(name, value);
+}
+
+void TBitBtn::Loaded() {
+    if (!FImagesName.empty())
+        SetImages(FindNamedComponent<TImageList>(FImagesName, "Images"));
+    if (!FPopupMenuName.empty())
+        SetPopupMenu(FindNamedComponent<TPopupMenu>(FPopupMenuName, "PopupMenu"));
+    FImagesName.clear();
+    FPopupMenuName.clear();
+    TButton::Loaded();
+    AdjustSize();
+}
