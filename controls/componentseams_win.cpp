@@ -4,6 +4,7 @@
 #include "controls/mySkinMenu.h"
 #include "controls/mySkinToolbar.h"
 #include "controls/myTaskDialog.h"
+#include "controls/vzProgress.h"
 #include "controls/mydarkmode.h"
 #include "platform/forms/forms.h"
 #include "util/mytool_seams.h"
@@ -17,6 +18,8 @@ void InstallComponentSeams() {
                                    const std::vector<std::string>& buttons) {
         return ChoiceDialogTopmost(title, text, buttons);
     };
+    seams.SetProgressStayOnTop = [](bool onTop) { return SetProgressStayOnTop(onTop); };
+    seams.IsProgressWindow = [](const TForm& form) { return IsProgressWindow(&form); };
     seams.IsDarkMode = [] { return IsDarkMode(); };
     seams.DarkModeAllForms = [] { return DarkModeAllForms; };
     seams.ApplyDarkMode = [](TForm& form) { ApplyDarkMode(form); };

@@ -47,7 +47,7 @@ void SetTreeCursor(TControl& control, TCursor cursor) {
     if (library &&
         library(control, cursor, [cursor](TControl& child) { SetTreeCursor(child, cursor); }))
         return;
-    if (dynamic_cast<TLabel*>(&control))
+    if (dynamic_cast<TLabel*>(&control) || dynamic_cast<TCheckBox*>(&control))
         control.SetCursor(cursor);
 }
 

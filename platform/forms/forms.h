@@ -14,6 +14,9 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize };
+using TBorderIcons = TFlagSet<TBorderIcon>;
 
 // The results of a modal form, as the class library numbers them.
 using TModalResult = int;
@@ -62,6 +65,13 @@ public:
     void SetVisible(bool visible) override;
     bool Active() const { return FActive; }
     TFormStyle FormStyle() const { return FFormStyle; }
+    // The frame and the caption's buttons, as the window is made (set them before it is).
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    // The smallest size the user can give the form (0: no limit).
+    int MinWidth = 0, MinHeight = 0;
+    // The form sees keys before its controls do (kept for the forms that ask for it).
+    bool KeyPreview = false;
     // Follows the window: minimised, maximised or neither.
     TWindowState WindowState() const { return FWindowState; }
     // The monitor that holds the form's bounds (the nearest one when none does).
@@ -83,6 +93,9 @@ private:
     bool FModal = false;
     TModalResult FModalResult = mrNone;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize,
+                              TBorderIcon::biMaximize};
     TWindowState FWindowState = TWindowState::wsNormal;
 };
 

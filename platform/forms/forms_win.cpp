@@ -100,13 +100,56 @@ void TForm::SetProperty(const std::string& name, const TFormValue& value) {
         SetEventProperty(OnCloseQuery, name, value);
     else if (name == "FormStyle")
         FFormStyle = value.Str == "fsStayOnTop" ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal;
+    else if (name == "BorderStyle") {
+        if (!ReadEnum(value, {"bsNone", "bsSingle", "bsSizeable", "bsDialog"}, FBorderStyle))
+            throw EFormError(Name() + ".BorderStyle: unknown value " + value.Str);
+    } else if (name == "BorderIcons") {
+        FBorderIcons = {};
+        for (const std::string& item : value.Items) {
+            TBorderIcon icon;
+            if (!ReadEnum(TFormValue{TFormValue::Kind::Ident, 0, item, {}},
+                          {"biSystemMenu", "biMinimize", "biMaximize"}, icon))
+                throw EFormError(Name() + ".BorderIcons: unknown value " + item);
+            FBorderIcons.Include(icon);
+        }
+    } else if (name == "KeyPreview")
+        KeyPreview = value.AsBool();
+    else if (name == "Constraints.MinWidth")
+        MinWidth = value.AsInt();
+    else if (name == "Constraints.MinHeight")
+        MinHeight = value.AsInt();
     else
         TWinControl::SetProperty(name, value);
 }
 
 void TForm::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
-    params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    switch (FBorderStyle) {
+    case TFormBorderStyle::bsNone:
+        params.Style = WS_POPUP;
+        break;
+    case TFormBorderStyle::bsSingle:
+        params.Style = WS_OVERLAPPED | WS_CAPTION;
+        break;
+    case TFormBorderStyle::bsSizeable:
+        params.Style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;
+        break;
+    case TFormBorderStyle::bsDialog:
+        params.Style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+        params.ExStyle |= WS_EX_DLGMODALFRAME;
+        break;
+    }
+    if (FBorderStyle != TFormBorderStyle::bsNone) {
+        if (FBorderIcons.Contains(TBorderIcon::biSystemMenu))
+            params.Style |= WS_SYSMENU;
+        if (FBorderStyle != TFormBorderStyle::bsDialog) {
+            if (FBorderIcons.Contains(TBorderIcon::biMinimize))
+                params.Style |= WS_MINIMIZEBOX;
+            if (FBorderIcons.Contains(TBorderIcon::biMaximize))
+                params.Style |= WS_MAXIMIZEBOX;
+        }
+    }
+    params.Style |= WS_CLIPCHILDREN;
     params.Parent = nullptr;
     if (FFormStyle == TFormStyle::fsStayOnTop)
         params.ExStyle |= WS_EX_TOPMOST;
@@ -214,6 +257,15 @@ void TForm::Close() {
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_GETMINMAXINFO:
+        if (MinWidth > 0 || MinHeight > 0) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            const int ppi = Screen ? Screen->PixelsPerInch() : 96;
+            info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, MulDiv(MinWidth, ppi, 96));
+            info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, MulDiv(MinHeight, ppi, 96));
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             Screen->FActiveForm = this;

@@ -1,0 +1,59 @@
+#include "controls/VzEdit.h"
+
+#include "controls/mydarkmode.h"
+#include "platform/forms/streaming.h"
+
+namespace {
+
+const bool Registered = [] {
+    RegisterComponentClass<TVzEdit>("TVzEdit");
+    return true;
+}();
+
+} // namespace
+
+void TVzEdit::SetMyNextControl(int slot, TControl* control) {
+    FFollowers.Set(slot, control);
+    if (slot == 1)
+        Invalidate();
+}
+
+void TVzEdit::ResizeNextButtons(TControl* follower) {
+    if (follower)
+        TVzFollowers::SizeToEdit(*follower, Height());
+}
+
+void TVzEdit::SetProperty(const std::string& name, const TFormValue& value) {
+    if (!FFollowers.SetProperty(name, value.Str))
+        TEdit::SetProperty(name, value);
+}
+
+void TVzEdit::Loaded() {
+    FFollowers.Loaded();
+    TEdit::Loaded();
+}
+
+void TVzEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TEdit::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove)
+        FFollowers.Notification(AComponent);
+}
+
+LRESULT TVzEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_PAINT)
+        return TEdit::WndProc(msg, wParam, lParam);
+    if (FDark && !FDarkPainted) {
+        // The first dark paint only switches the window's theme; nudging the width makes the
+        // system paint the edit again in it.
+        FDarkPainted = true;
+        SetDarkWindowTheme(*this);
+        SetWidth(Width() - 1);
+        SetWidth(Width() + 1);
+        return 0;
+    }
+    const LRESULT result = TEdit::WndProc(msg, wParam, lParam);
+    for (int slot = 1; slot <= 3; ++slot)
+        ResizeNextButtons(FFollowers.Get(slot));
+    FFollowers.Arrange(*this);
+    return result;
+}

@@ -1,0 +1,34 @@
+// The label with followers: transparent, its font optionally some points above the interface
+// font, its caption split among label followers at "%1", "%2"... at run time, its followers
+// placed in a row behind it on every paint.
+#pragma once
+#ifdef _WIN32
+#include "controls/VzFollowers.h"
+#include "platform/forms/stdctrls.h"
+
+class TVzLabel : public TLabel {
+public:
+    explicit TVzLabel(TComponent* AOwner);
+    std::string ClassName() const override { return "TVzLabel"; }
+
+    int FontIncSize() const { return FFontIncSize; }
+    void SetFontIncSize(int value);
+    // The interface font's size plus FontIncSize when that is above 0, else the platform's
+    // default size.
+    void ApplyFontIncSize();
+    TControl* MyNextControl(int slot) const { return FFollowers.Get(slot); }
+    void SetMyNextControl(int slot, TControl* control) { FFollowers.Set(slot, control); }
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    TVzFollowers FFollowers;
+    int FFontIncSize = 0;
+    bool FFontApplied = false;
+};
+#endif

@@ -1,0 +1,69 @@
+#include "controls/VzLabel.h"
+
+#include "controls/mycolors.h"
+#include "controls/mydarkmode.h"
+#include "platform/forms/streaming.h"
+#include "util/mytool_forms.h"
+
+namespace {
+
+const bool Registered = [] {
+    RegisterComponentClass<TVzLabel>("TVzLabel");
+    return true;
+}();
+
+} // namespace
+
+TVzLabel::TVzLabel(TComponent* AOwner) : TLabel(AOwner), FFollowers(*this) {
+    SetTransparent(true);
+}
+
+void TVzLabel::SetFontIncSize(int value) {
+    if (value == FFontIncSize)
+        return;
+    FFontIncSize = value;
+    ApplyFontIncSize();
+    Invalidate();
+}
+
+void TVzLabel::ApplyFontIncSize() {
+    if (FFontIncSize > 0)
+        Font().SetSize(DefaultUiFontSize() + FFontIncSize);
+    else if (Font().Size() != 0)
+        Font().SetSize(0);
+}
+
+void TVzLabel::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "aaa_FontIncSize")
+        SetFontIncSize(value.AsInt());
+    else if (!FFollowers.SetProperty(name, value.Str))
+        TLabel::SetProperty(name, value);
+}
+
+void TVzLabel::Loaded() {
+    FFollowers.Loaded();
+    TLabel::Loaded();
+}
+
+void TVzLabel::Notification(TComponent* AComponent, TOperation Operation) {
+    TLabel::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove)
+        FFollowers.Notification(AComponent);
+}
+
+LRESULT TVzLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg != WM_PAINT)
+        return TLabel::WndProc(msg, wParam, lParam);
+    if (!FFontApplied) {
+        FFontApplied = true;
+        ApplyFontIncSize();
+    }
+    if (FDark)
+        SetColor(DarkFaceColor);
+    const std::string kept = FFollowers.SplitCaption(FCaption);
+    if (kept != FCaption)
+        SetCaption(kept);
+    const LRESULT result = TLabel::WndProc(msg, wParam, lParam);
+    FFollowers.ArrangeAutoEnable(false, Enabled(), false, *this, false);
+    return result;
+}
