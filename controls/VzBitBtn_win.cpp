@@ -38,8 +38,8 @@ void TVzBitBtn::Click() {
     TBitBtn::Click();
     if (!FPopupOnClick || !PopupMenu() || !HandleAllocated())
         return;
-    POINT at = PopupOnRight ? POINT{ClientWidth() - ScaleDpi(15), ClientHeight() / 2}
-                            : POINT{0, Height()};
+    POINT at =
+        PopupOnRight ? POINT{ClientWidth() - ScaleDpi(15), ClientHeight() / 2} : POINT{0, Height()};
     ClientToScreen(Handle(), &at);
     PopupMenu()->Popup(at.x, at.y);
 }

@@ -23,6 +23,10 @@ public:
     TControl* MyNextControl(int slot) const { return FFollowers.Get(slot); }
     void SetMyNextControl(int slot, TControl* control) { FFollowers.Set(slot, control); }
 
+    // Both repaint the control, so that its followers follow the new state.
+    void SetChecked(bool checked) override;
+    void Click() override;
+
     void SetProperty(const std::string& name, const TFormValue& value) override;
     void Loaded() override;
 

@@ -26,6 +26,21 @@ template <typename Base> TVzCheckControl<Base>::~TVzCheckControl() {
 
 template <typename Base> void TVzCheckControl<Base>::SetMyIsHtml(bool value) {
     FMyIsHtml = value;
+    if (this->HandleAllocated()) {
+        const HWND h = this->Handle();
+        const LONG style = GetWindowLongW(h, GWL_STYLE);
+        SetWindowLongW(h, GWL_STYLE, value ? style | BS_BITMAP : style & ~LONG(BS_BITMAP));
+    }
+    this->Invalidate();
+}
+
+template <typename Base> void TVzCheckControl<Base>::SetChecked(bool checked) {
+    Base::SetChecked(checked);
+    this->Invalidate();
+}
+
+template <typename Base> void TVzCheckControl<Base>::Click() {
+    Base::Click();
     this->Invalidate();
 }
 
@@ -137,8 +152,8 @@ template <typename Base> void TVzCheckControl<Base>::AfterPaint() {
         canvas.Brush().SetColor(DarkFaceColor);
         canvas.Font().SetColor(this->Enabled() ? DarkTextColor : 0x666666);
         DrawCanvasTextEllipsis(canvas, FPlainCaption, r);
-        width = CheckControlAutoWidth(TCheckCaptionMode::Dark, g, t, AutoSizeBorderRight(),
-                                      ScaleDpi);
+        width =
+            CheckControlAutoWidth(TCheckCaptionMode::Dark, g, t, AutoSizeBorderRight(), ScaleDpi);
     }
     FCanvas.FreeHandle();
     if (FMyAutoSize) {
@@ -152,8 +167,7 @@ template <typename Base> void TVzCheckControl<Base>::AfterPaint() {
         if (*width != this->Width())
             this->SetWidth(*width);
     }
-    FFollowers.ArrangeAutoEnable(false, this->Enabled(), this->Checked(), *this,
-                                 FMyNextAutoEnable);
+    FFollowers.ArrangeAutoEnable(false, this->Enabled(), this->Checked(), *this, FMyNextAutoEnable);
 }
 
 template class TVzCheckControl<TCheckBox>;

@@ -47,8 +47,8 @@ void TVzFollowers::ArrangeRow(const TControl& host, int gap, bool autoEnable, bo
     for (std::size_t i = 0; i < FSlots.size(); ++i)
         if (const TControl* c = FSlots[i])
             row[i] = {true, c->Left(), c->Top(), c->Width(), c->Height(), c->Enabled()};
-    ArrangeFollowerRow({host.Left(), host.Top(), host.Width(), host.Height()}, gap, row,
-                       autoEnable, designTime, hostEnabled, hostChecked);
+    ArrangeFollowerRow({host.Left(), host.Top(), host.Width(), host.Height()}, gap, row, autoEnable,
+                       designTime, hostEnabled, hostChecked);
     // Written only where they differ, so that a row already in place causes no repaint.
     for (std::size_t i = 0; i < FSlots.size(); ++i) {
         TControl* c = FSlots[i];

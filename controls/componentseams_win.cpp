@@ -4,8 +4,8 @@
 #include "controls/mySkinMenu.h"
 #include "controls/mySkinToolbar.h"
 #include "controls/myTaskDialog.h"
-#include "controls/vzProgress.h"
 #include "controls/mydarkmode.h"
+#include "controls/vzProgress.h"
 #include "platform/forms/forms.h"
 #include "util/mytool_seams.h"
 

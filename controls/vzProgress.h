@@ -10,8 +10,8 @@
 #include <string>
 
 struct TVzProgressState {
-    bool Active = false;    // shown and not yet hidden by HideProgressWindow
-    bool KeepOnTop = true;  // the timer lifts the window above the others
+    bool Active = false;       // shown and not yet hidden by HideProgressWindow
+    bool KeepOnTop = true;     // the timer lifts the window above the others
     bool CloseAllowed = false; // never true: the user cannot close it
 };
 

@@ -8,10 +8,21 @@
 #include "platform/forms/extctrls.h"
 #include "platform/forms/panels.h"
 #include "platform/forms/stdctrls.h"
+#include "platform/forms/streaming.h"
 #include "util/mytool_dpi.h"
 #include "util/mytool_forms.h"
 
 namespace {
+
+// The library's classes that the form file names: registering them here links their units
+// with the window, as its form needs them.
+const bool Registered = [] {
+    RegisterComponentClass<TVzGauge>("TVzGauge");
+    RegisterComponentClass<TVzHtmLabel>("TVzHtmLabel");
+    RegisterComponentClass<TVzLabel>("TVzLabel");
+    RegisterComponentClass<TVzPanel>("TVzPanel");
+    return true;
+}();
 
 TVzProgress* Instance = nullptr;
 TVzProgressState State;
@@ -80,8 +91,7 @@ void TVzProgress::FormCloseQuery(TObject*, bool& CanClose) {
 void TVzProgress::Timer1Timer(TObject*) {
     const HWND main = MainWindow();
     const bool visible = HandleAllocated() && IsWindowVisible(Handle());
-    if (ProgressWindowLifts(State, visible, main && IsIconic(main),
-                            main && IsWindowVisible(main)))
+    if (ProgressWindowLifts(State, visible, main && IsIconic(main), main && IsWindowVisible(main)))
         SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -106,8 +116,8 @@ void ShowProgressWindow(TForm* owner, const std::string& caption, const std::str
     w.VzHtmLabel1->SetCaption(ProgressMarkupText(text));
     w.ProgressBar1->SetVisible(false);
     TForm* main = Application ? Application->MainForm() : nullptr;
-    const TPoint at = ProgressWindowPosition(BoundsOf(owner), BoundsOf(main), w.Width(),
-                                             w.Height(), ScaleDpi);
+    const TPoint at =
+        ProgressWindowPosition(BoundsOf(owner), BoundsOf(main), w.Width(), w.Height(), ScaleDpi);
     w.SetBounds(at.X, at.Y, w.Width(), w.Height());
     w.VzGauge1->SetVisible(false);
     w.VzGauge1->SetEnabled(false);

@@ -1,0 +1,392 @@
+// The follower controls, the component library's check box and radio button, and the progress
+// window on a real screen: the application dialog's path row, check boxes with followers (a
+// split caption, auto-enable), markup and dark captions, a radio group; saved as screenshots
+// under <build>/screenshots (with the screen's pixels per inch in the name), then driven as a
+// user drives them: clicks on markup captions, radio buttons set from code, the progress window
+// over a form with a message box above it, Alt+F4 on it.
+#include "controls/VzBitBtn.h"
+#include "controls/VzCheckBox.h"
+#include "controls/VzEdit.h"
+#include "controls/VzHtmLabel.h"
+#include "controls/VzLabel.h"
+#include "controls/VzRadioButton.h"
+#include "controls/componentseams.h"
+#include "controls/vzProgress.h"
+#include "platform/forms/formfile.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/imglist.h"
+#include "platform/forms/panels.h"
+#include "platform/forms/stdctrls.h"
+#include "platform/forms/streaming.h"
+#include "platform/text.h"
+#include "tests/helpers/screenshot_win.h"
+#include "tests/unit/platform/app_env_win.h"
+#include "util/mytool_dpi.h"
+#include "util/mytool_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The screenshot's name with the screen's density when it is not 96.
+std::string ShotName(const std::string& name) {
+    const int ppi = ScreenPixelsPerInch();
+    return ppi == 96 ? name : name + "-" + std::to_string(ppi);
+}
+
+void SaveShot(HWND window, const std::string& name) {
+    EXPECT_TRUE(SaveClientAreaPng(window, WIDGET_SCREENSHOTS, ShotName(name))) << name;
+}
+
+void Pump(int rounds = 10) {
+    for (int i = 0; i < rounds; ++i) {
+        Application->ProcessMessages();
+        Sleep(10);
+    }
+}
+
+std::string WindowText(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return WideToUtf8(text);
+}
+
+class Widgets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureTestApplication();
+        InstallComponentSeams();
+        Form = CreateForm<TTestForm>(nullptr);
+        Form->SetBounds(20, 20, ScaleDpi(560), ScaleDpi(330));
+        Form->SetColor(clWhite);
+    }
+    void TearDown() override { Free(Form); }
+    template <typename T> T* Add(int left, int top, const std::string& caption = "") {
+        auto* c = new T(Form);
+        c->SetParent(Form);
+        c->SetLeft(ScaleDpi(left));
+        c->SetTop(ScaleDpi(top));
+        if (!caption.empty())
+            c->SetCaption(caption);
+        return c;
+    }
+    TTestForm* Form = nullptr;
+    std::vector<std::string> Log;
+};
+
+TEST_F(Widgets, TheApplicationDialogsPathRow) {
+    auto* images = new TImageList(Form);
+    images->SetSize(ScaleDpi(16), ScaleDpi(16));
+    images->AddIcon(LoadIconW(nullptr, IDI_APPLICATION));
+    auto* edit = Add<TVzEdit>(16, 20);
+    edit->SetBounds(ScaleDpi(16), ScaleDpi(20), ScaleDpi(345), ScaleDpi(23));
+    edit->SetText("$:\\Tools\\Editor\\editor.exe");
+    auto* dots = Add<TButton>(0, 0, "...");
+    auto* folder = Add<TVzBitBtn>(0, 0);
+    folder->SetImages(images);
+    folder->SetImageIndex(0);
+    edit->SetMyNextControl(1, dots);
+    edit->SetMyNextControl(2, folder);
+    Form->Show();
+    Pump();
+    EXPECT_EQ(dots->Left(), edit->Left() + edit->Width() + ScaleDpi(3));
+    EXPECT_EQ(folder->Left(), dots->Left() + dots->Width() + ScaleDpi(3));
+    EXPECT_EQ(dots->Height(), edit->Height());
+    EXPECT_EQ(dots->Width(), edit->Height()) << "\"...\" is made square";
+    EXPECT_EQ(folder->Width(), folder->Height());
+    EXPECT_EQ(folder->Height(), std::max(edit->Height(), images->Height() + ScaleDpi(5)));
+    if (ScreenPixelsPerInch() == 96) {
+        EXPECT_EQ(folder->Width(), 23);
+        EXPECT_EQ(folder->Height(), 23);
+    }
+    EXPECT_EQ(dots->Top(), edit->Top());
+    // The host moves: its row follows on its next paint; a freed follower empties its slot.
+    edit->SetTop(edit->Top() + ScaleDpi(40));
+    edit->Invalidate();
+    Pump();
+    EXPECT_EQ(folder->Top(), edit->Top());
+    SaveShot(Form->Handle(), "followers-path-row");
+    Free(dots);
+    EXPECT_EQ(edit->MyNextControl(1), nullptr);
+    edit->Invalidate();
+    Pump();
+    EXPECT_EQ(folder->Left(), edit->Left() + edit->Width() + ScaleDpi(3))
+        << "the folder button moves up behind the edit";
+}
+
+TEST_F(Widgets, CheckBoxesWithFollowersMarkupAndDark) {
+    // A plain caption split among its followers, enabled only while ticked.
+    auto* close = Add<TVzCheckBox>(16, 16, "Close Quick Start after %1 seconds %2");
+    auto* seconds = Add<TEdit>(0, 0);
+    seconds->SetBounds(0, 0, ScaleDpi(40), ScaleDpi(23));
+    seconds->SetText("30");
+    auto* unit = Add<TVzLabel>(0, 0, "(unused)");
+    close->SetMyNextControl(1, seconds);
+    close->SetMyNextControl(2, unit);
+    close->SetMyNextAutoEnable(true);
+    close->SetMyAutoSize(true);
+    // Markup captions, one ticked.
+    auto* markup =
+        Add<TVzCheckBox>(16, 56, "Show <b>bold</b> and <font color=\"#C00000\">red</font>");
+    markup->SetMyIsHtml(true);
+    auto* markupOn = Add<TVzCheckBox>(16, 86, "A <i>ticked</i> <u>markup</u> box");
+    markupOn->SetMyIsHtml(true);
+    markupOn->SetChecked(true);
+    // A dark one on a dark panel.
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(ScaleDpi(16), ScaleDpi(120), ScaleDpi(300), ScaleDpi(40));
+    panel->SetColor(0x222222);
+    auto* dark = new TVzCheckBox(Form);
+    dark->SetParent(panel);
+    dark->SetBounds(ScaleDpi(8), ScaleDpi(10), ScaleDpi(100), ScaleDpi(19));
+    dark->SetCaption("A dark check box");
+    dark->SetDark(true);
+    close->OnClick = [this](TObject*) { Log.push_back("close"); };
+    Form->Show();
+    Pump();
+    EXPECT_EQ(WindowText(close->Handle()), "Close Quick Start after");
+    EXPECT_EQ(unit->Caption(), "seconds");
+    EXPECT_FALSE(seconds->Enabled()) << "not ticked: its followers are disabled";
+    EXPECT_FALSE(unit->Enabled());
+    EXPECT_EQ(seconds->Left(), close->Left() + close->Width() + ScaleDpi(5));
+    EXPECT_EQ(markup->Caption(), "") << "the markup moved out of the native control";
+    EXPECT_EQ(dark->Caption(), "");
+    EXPECT_GT(markup->Width(), ScaleDpi(100)) << "sized to its markup";
+    SaveShot(Form->Handle(), "checkboxes");
+    // A click on the check box (as the keyboard or a driver clicks it) ticks it; the followers
+    // follow on its next paint. Setting it from code fires no click.
+    SendMessageW(close->Handle(), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_TRUE(close->Checked());
+    EXPECT_TRUE(seconds->Enabled());
+    EXPECT_TRUE(unit->Enabled());
+    close->SetEnabled(false);
+    Pump();
+    EXPECT_FALSE(seconds->Enabled()) << "a disabled host disables its followers";
+    close->SetEnabled(true);
+    close->SetChecked(false);
+    Pump();
+    EXPECT_FALSE(seconds->Enabled());
+    EXPECT_EQ(Log, (std::vector<std::string>{"close"}));
+    // A real click on the markup caption, far right of the box, toggles the box.
+    POINT p{markup->Width() - ScaleDpi(10), markup->Height() / 2};
+    ClientToScreen(markup->Handle(), &p);
+    SetCursorPos(p.x, p.y);
+    INPUT clicks[2] = {};
+    clicks[0].type = clicks[1].type = INPUT_MOUSE;
+    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, clicks, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return markup->Checked(); }, 2000));
+}
+
+// Under BS_BITMAP Wine's button draws no text of its own: the area right of the box stays in
+// the background colour though the window has a text.
+TEST_F(Widgets, ABitmapStyleButtonDrawsNoText) {
+    auto* box = Add<TVzCheckBox>(16, 16, "WWWWWWWWWWWWWWWW");
+    box->SetWidth(ScaleDpi(200));
+    box->SetMyIsHtml(true);
+    Form->Show();
+    Pump();
+    // The native text is gone after the first paint; put it back under the bitmap style and
+    // draw the control alone.
+    const HWND h = box->Handle();
+    ASSERT_TRUE(GetWindowLongW(h, GWL_STYLE) & BS_BITMAP);
+    SetWindowTextW(h, L"WWWWWWWWWWWWWWWW");
+    TBitmap picture(box->Width(), box->Height());
+    SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.Canvas().Handle()),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    const TColor background = picture.Canvas().Pixel(box->Width() - 2, 1);
+    int other = 0;
+    for (int x = GetSystemMetrics(SM_CXMENUCHECK) + ScaleDpi(4); x < box->Width(); ++x)
+        for (int y = 0; y < box->Height(); ++y)
+            other += picture.Canvas().Pixel(x, y) != background;
+    EXPECT_EQ(other, 0) << "pixels drawn right of the box";
+}
+
+TEST_F(Widgets, RadioButtonsSetFromCodeUncheckTheirSiblings) {
+    std::vector<TVzRadioButton*> radios;
+    const char* captions[] = {"<b>Run</b> the program", "Open its <i>folder</i>", "Do nothing"};
+    for (int i = 0; i < 3; ++i) {
+        radios.push_back(Add<TVzRadioButton>(16, 16 + 28 * i, captions[i]));
+        radios.back()->SetMyIsHtml(i < 2);
+        radios.back()->SetMyAutoSize(true);
+        radios.back()->OnClick = [this, i](TObject*) { Log.push_back(std::to_string(i)); };
+    }
+    auto* plainRadio = Add<TVzRadioButton>(300, 16, "Same width");
+    plainRadio->SetMyAutoSize(true);
+    plainRadio->SetMyAutoSizeBorderRight(10);
+    auto* plainBox = Add<TVzCheckBox>(300, 44, "Same width");
+    plainBox->SetMyAutoSize(true);
+    Form->Show();
+    Pump();
+    radios[1]->SetChecked(true);
+    EXPECT_EQ(Log, (std::vector<std::string>{"1"}));
+    radios[0]->SetChecked(true);
+    EXPECT_FALSE(radios[1]->Checked());
+    EXPECT_EQ(Log, (std::vector<std::string>{"1", "0"}));
+    Pump();
+    EXPECT_EQ(plainRadio->Width() - plainBox->Width(), ScaleDpi(10));
+    SaveShot(Form->Handle(), "radio-buttons");
+    SendMessageW(radios[2]->Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(radios[2]->Checked());
+    EXPECT_FALSE(radios[0]->Checked());
+}
+
+// What the timer inside the message box's loop saw.
+struct TBoxVisit {
+    bool Seen = false;
+    bool OnTopWhileShown = true;
+};
+TBoxVisit BoxVisit;
+
+void CALLBACK WhileMessageBox(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND box = FindOwnVisibleDialog();
+    if (!box)
+        return;
+    KillTimer(nullptr, id);
+    BoxVisit.Seen = true;
+    // Asking swaps the flag: put the answer straight back.
+    BoxVisit.OnTopWhileShown = SetProgressStayOnTop(false);
+    SaveShot(GetDesktopWindow(), "progress-under-message-box");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Widgets, TheProgressWindow) {
+    Form->SetCaption("A form at work");
+    Form->Show();
+    Pump();
+    ShowProgressWindow(Form, "Reading the Start menu", "Building the icon cache\r\nof 120 links");
+    TVzProgress* w = ProgressWindow();
+    ASSERT_NE(w, nullptr);
+    Pump(20);
+    EXPECT_TRUE(IsProgressWindowVisible());
+    EXPECT_TRUE(IsProgressWindow(w));
+    EXPECT_FALSE(IsProgressWindow(Form));
+    EXPECT_EQ(WindowText(w->VzHtmLabel1->Handle()), "Building the icon cache\r\nof 120 links");
+    EXPECT_EQ(w->labelCaption->Caption(), "Reading the Start menu");
+    EXPECT_EQ(w->Height(), ScaleDpi(160));
+    EXPECT_EQ(w->Left(), Form->Left() + Form->Width() / 2 - w->Width() / 2);
+    EXPECT_EQ(w->Cursor(), crHourGlass) << "busy while shown";
+    SaveShot(w->Handle(), "progress-window");
+    // A second show updates the one window.
+    ShowProgressWindow(Form, "Reading the desktop", "Nearly done");
+    EXPECT_EQ(ProgressWindow(), w);
+    EXPECT_EQ(w->labelCaption->Caption(), "Reading the desktop");
+    // Alt+F4 and a close message leave it shown.
+    PostMessageW(w->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageW(w->Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_TRUE(IsProgressWindowVisible());
+    // A message box steps the keep-on-top flag off while it is up, and back after.
+    BoxVisit = {};
+    SetTimer(nullptr, 0, 200, WhileMessageBox);
+    ShowInfo("A message over the progress window");
+    EXPECT_TRUE(BoxVisit.Seen);
+    EXPECT_FALSE(BoxVisit.OnTopWhileShown);
+    EXPECT_TRUE(SetProgressStayOnTop(true)) << "back on after the box";
+    HideProgressWindow();
+    EXPECT_FALSE(IsProgressWindowVisible());
+    EXPECT_FALSE(IsWindowVisible(w->Handle()));
+    EXPECT_TRUE(SetProgressStayOnTop(false)) << "no window: true, nothing changes";
+    HideProgressWindow(); // nothing shown: nothing to do
+    ReshowProgressWindow();
+    EXPECT_FALSE(IsWindowVisible(w->Handle()));
+    Free(w);
+    EXPECT_EQ(ProgressWindow(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// What the timer inside a popup menu's loop saw.
+bool MenuSeen = false;
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup)
+        return;
+    KillTimer(nullptr, id);
+    MenuSeen = true;
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(Widgets, FromAFormFile) {
+    TFormObject desc;
+    std::string error;
+    ASSERT_TRUE(ParseFormFile("object Root: TTestForm\n"
+                              "  object Label1: TVzLabel\n"
+                              "    Left = 10\n"
+                              "    Top = 10\n"
+                              "    Caption = 'Hot key %1'\n"
+                              "    Font.Size = 14\n"
+                              "    aaa_FontIncSize = 0\n"
+                              "    MyNextControl9 = Label2\n"
+                              "  end\n"
+                              "  object Label2: TLabel\n"
+                              "  end\n"
+                              "  object Check1: TVzCheckBox\n"
+                              "    Left = 10\n"
+                              "    Top = 40\n"
+                              "    AutoSize = True\n"
+                              "    MyAutoSize = True\n"
+                              "    MyIsHtml = True\n"
+                              "    Caption = 'With <b>markup</b>'\n"
+                              "    MyNextControl1 = Edit1\n"
+                              "  end\n"
+                              "  object Edit1: TEdit\n"
+                              "  end\n"
+                              "  object Menu1: TPopupMenu\n"
+                              "    object Item1: TMenuItem\n"
+                              "      Caption = 'Open'\n"
+                              "    end\n"
+                              "  end\n"
+                              "  object Plain1: TVzBitBtn\n"
+                              "    Top = 80\n"
+                              "    Caption = 'Plain'\n"
+                              "    myPopupOnClick = True\n"
+                              "  end\n"
+                              "  object Menu2: TVzBitBtn\n"
+                              "    Top = 110\n"
+                              "    Caption = 'Menu'\n"
+                              "    myPopupOnClick = True\n"
+                              "    myAutoSize = True\n"
+                              "    PopupMenu = Menu1\n"
+                              "  end\n"
+                              "end\n",
+                              desc, error))
+        << error;
+    ReadComponentTree(Form, desc);
+    Form->Show();
+    Pump();
+    auto* label = dynamic_cast<TVzLabel*>(Form->FindComponent("Label1"));
+    auto* check = dynamic_cast<TVzCheckBox*>(Form->FindComponent("Check1"));
+    ASSERT_TRUE(label && check);
+    EXPECT_EQ(label->Font().Size(), 0) << "aaa_FontIncSize 0 resets the form's size";
+    EXPECT_EQ(label->Caption(), "Hot key");
+    EXPECT_EQ(dynamic_cast<TLabel*>(Form->FindComponent("Label2"))->Caption(), "")
+        << "nothing after %1 for the label in slot 9";
+    EXPECT_FALSE(check->AutoSize()) << "the control's own width rules";
+    EXPECT_EQ(check->MyNextControl(1), Form->FindComponent("Edit1"));
+    int clicks = 0;
+    auto* plain = dynamic_cast<TVzBitBtn*>(Form->FindComponent("Plain1"));
+    auto* menu = dynamic_cast<TVzBitBtn*>(Form->FindComponent("Menu2"));
+    plain->OnClick = [&](TObject*) { ++clicks; };
+    menu->OnClick = [&](TObject*) { ++clicks; };
+    MenuSeen = false;
+    SetTimer(nullptr, 0, 200, CloseMenu);
+    SendMessageW(plain->Handle(), BM_CLICK, 0, 0);
+    Pump(30);
+    EXPECT_FALSE(MenuSeen) << "no menu to pop up: a plain button";
+    SendMessageW(menu->Handle(), BM_CLICK, 0, 0);
+    Pump(5);
+    EXPECT_TRUE(MenuSeen);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_GT(menu->Width(), ScaleDpi(32)) << "myAutoSize: 2 x 16 and the caption";
+}
+
+} // namespace
