@@ -88,6 +88,6 @@ LRESULT TVzBitBtn::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (width != Width())
             SetWidth(width);
     }
-    FFollowers.ArrangeAutoEnable(false, Enabled(), false, *this, false);
+    FFollowers.ArrangeNextControlsAutoEnable(false, Enabled(), false, *this, false);
     return result;
 }

@@ -121,9 +121,9 @@ template <typename Base> void TVzCheckControl<Base>::AfterPaint() {
     const bool dark = this->Dark();
     if (!FMyIsHtml) {
         if (dark) {
-            FPlainCaption = FFollowers.SplitCaption(FPlainCaption);
+            FPlainCaption = FFollowers.SplitCaptionToNextControls(FPlainCaption);
         } else {
-            const std::string kept = FFollowers.SplitCaption(this->Caption());
+            const std::string kept = FFollowers.SplitCaptionToNextControls(this->Caption());
             if (kept != this->Caption())
                 this->SetCaption(kept);
         }
@@ -167,7 +167,8 @@ template <typename Base> void TVzCheckControl<Base>::AfterPaint() {
         if (*width != this->Width())
             this->SetWidth(*width);
     }
-    FFollowers.ArrangeAutoEnable(false, this->Enabled(), this->Checked(), *this, FMyNextAutoEnable);
+    FFollowers.ArrangeNextControlsAutoEnable(false, this->Enabled(), this->Checked(), *this,
+                                             FMyNextAutoEnable);
 }
 
 template class TVzCheckControl<TCheckBox>;

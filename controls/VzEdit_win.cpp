@@ -54,6 +54,6 @@ LRESULT TVzEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = TEdit::WndProc(msg, wParam, lParam);
     for (int slot = 1; slot <= 3; ++slot)
         ResizeNextButtons(FFollowers.Get(slot));
-    FFollowers.Arrange(*this);
+    FFollowers.ArrangeNextControls(*this);
     return result;
 }

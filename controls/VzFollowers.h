@@ -90,12 +90,12 @@ public:
     void Notification(TComponent* component);
 
     // Places the row behind host (the edit's gap, 3 scaled pixels).
-    void Arrange(const TControl& host) const;
+    void ArrangeNextControls(const TControl& host) const;
     // The other hosts' row (5 scaled pixels), with auto-enable when asked for.
-    void ArrangeAutoEnable(bool designTime, bool hostEnabled, bool hostChecked,
-                           const TControl& host, bool autoEnable) const;
+    void ArrangeNextControlsAutoEnable(bool designTime, bool hostEnabled, bool hostChecked,
+                                       const TControl& host, bool autoEnable) const;
     // Hands parts of caption to the label followers; the caption the host keeps.
-    std::string SplitCaption(const std::string& caption) const;
+    std::string SplitCaptionToNextControls(const std::string& caption) const;
     // Sizes a button follower to an edit's height.
     static void SizeToEdit(TControl& follower, int editHeight);
 

@@ -63,16 +63,17 @@ void TVzFollowers::ArrangeRow(const TControl& host, int gap, bool autoEnable, bo
     }
 }
 
-void TVzFollowers::Arrange(const TControl& host) const {
+void TVzFollowers::ArrangeNextControls(const TControl& host) const {
     ArrangeRow(host, ScaleDpi(3), false, false, true, false);
 }
 
-void TVzFollowers::ArrangeAutoEnable(bool designTime, bool hostEnabled, bool hostChecked,
-                                     const TControl& host, bool autoEnable) const {
+void TVzFollowers::ArrangeNextControlsAutoEnable(bool designTime, bool hostEnabled,
+                                                 bool hostChecked, const TControl& host,
+                                                 bool autoEnable) const {
     ArrangeRow(host, ScaleDpi(5), autoEnable, designTime, hostEnabled, hostChecked);
 }
 
-std::string TVzFollowers::SplitCaption(const std::string& caption) const {
+std::string TVzFollowers::SplitCaptionToNextControls(const std::string& caption) const {
     std::array<bool, FollowerSlotCount> isLabel{};
     for (std::size_t i = 0; i < FSlots.size(); ++i)
         isLabel[i] = dynamic_cast<TLabel*>(FSlots[i]) != nullptr;

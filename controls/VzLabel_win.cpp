@@ -60,10 +60,10 @@ LRESULT TVzLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (FDark)
         SetColor(DarkFaceColor);
-    const std::string kept = FFollowers.SplitCaption(FCaption);
+    const std::string kept = FFollowers.SplitCaptionToNextControls(FCaption);
     if (kept != FCaption)
         SetCaption(kept);
     const LRESULT result = TLabel::WndProc(msg, wParam, lParam);
-    FFollowers.ArrangeAutoEnable(false, Enabled(), false, *this, false);
+    FFollowers.ArrangeNextControlsAutoEnable(false, Enabled(), false, *this, false);
     return result;
 }

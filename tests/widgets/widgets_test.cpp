@@ -172,6 +172,9 @@ TEST_F(Widgets, CheckBoxesWithFollowersMarkupAndDark) {
     Pump();
     EXPECT_FALSE(seconds->Enabled());
     EXPECT_EQ(Log, (std::vector<std::string>{"close"}));
+    SetControlsBusy(Form, true);
+    EXPECT_EQ(close->Cursor(), crHourGlass) << "the busy cursor reaches check boxes";
+    SetControlsBusy(Form, false);
     // A real click on the markup caption, far right of the box, toggles the box.
     POINT p{markup->Width() - ScaleDpi(10), markup->Height() / 2};
     ClientToScreen(markup->Handle(), &p);
