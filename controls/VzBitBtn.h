@@ -6,7 +6,7 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/customcontrols.h"
 
-class TVzBitBtn : public TBitBtn, public IVzImageButton {
+class TVzBitBtn : public TVzFollowerHost<TBitBtn>, public IVzImageButton {
 public:
     explicit TVzBitBtn(TComponent* AOwner);
     ~TVzBitBtn() override;
@@ -17,22 +17,17 @@ public:
     bool PopupOnRight = false; // myPopupOnRight
     bool MyAutoSize() const { return FMyAutoSize; }
     void SetMyAutoSize(bool value);
-    TControl* MyNextControl(int slot) const { return FFollowers.Get(slot); }
-    void SetMyNextControl(int slot, TControl* control) { FFollowers.Set(slot, control); }
 
     int ImageListHeight() const override { return Images() ? Images()->Height() : -1; }
     // OnClick, then the popup menu when myPopupOnClick asks for it.
     void Click() override;
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
-    void Loaded() override;
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    TVzFollowers FFollowers;
     bool FPopupOnClick = false;
     bool FMyAutoSize = false;
     bool FDarkThemed = false;

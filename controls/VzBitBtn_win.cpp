@@ -14,7 +14,7 @@ const bool Registered = [] {
 
 } // namespace
 
-TVzBitBtn::TVzBitBtn(TComponent* AOwner) : TBitBtn(AOwner), FFollowers(*this), FCanvas(*this) {}
+TVzBitBtn::TVzBitBtn(TComponent* AOwner) : TVzFollowerHost(AOwner), FCanvas(*this) {}
 
 TVzBitBtn::~TVzBitBtn() {
     FCanvas.FreeHandle();
@@ -51,19 +51,8 @@ void TVzBitBtn::SetProperty(const std::string& name, const TFormValue& value) {
         PopupOnRight = value.AsBool();
     else if (name == "myAutoSize")
         SetMyAutoSize(value.AsBool());
-    else if (!FFollowers.SetProperty(name, value.Str))
-        TBitBtn::SetProperty(name, value);
-}
-
-void TVzBitBtn::Loaded() {
-    FFollowers.Loaded();
-    TBitBtn::Loaded();
-}
-
-void TVzBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
-    TBitBtn::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove)
-        FFollowers.Notification(AComponent);
+    else
+        TVzFollowerHost::SetProperty(name, value);
 }
 
 LRESULT TVzBitBtn::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

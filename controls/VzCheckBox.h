@@ -9,7 +9,7 @@
 #include "platform/forms/customcontrols.h"
 #include "platform/forms/stdctrls.h"
 
-template <typename Base> class TVzCheckControl : public Base {
+template <typename Base> class TVzCheckControl : public TVzFollowerHost<Base> {
 public:
     explicit TVzCheckControl(TComponent* AOwner);
     ~TVzCheckControl() override;
@@ -20,27 +20,23 @@ public:
     void SetMyAutoSize(bool value);
     bool MyNextAutoEnable() const { return FMyNextAutoEnable; }
     void SetMyNextAutoEnable(bool value);
-    TControl* MyNextControl(int slot) const { return FFollowers.Get(slot); }
-    void SetMyNextControl(int slot, TControl* control) { FFollowers.Set(slot, control); }
 
     // Both repaint the control, so that its followers follow the new state.
     void SetChecked(bool checked) override;
     void Click() override;
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
-    void Loaded() override;
 
 protected:
     // The radio button's extra margin of its automatic width (unscaled).
     virtual int AutoSizeBorderRight() const { return 0; }
     void CreateParams(typename Base::TCreateParams& params) override;
     void EnabledChanged() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void AfterPaint();
-    TVzFollowers FFollowers;
+    using TVzFollowerHost<Base>::FFollowers;
     bool FMyIsHtml = false;
     bool FMyAutoSize = false;
     bool FMyNextAutoEnable = false;

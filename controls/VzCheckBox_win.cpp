@@ -18,7 +18,7 @@ const bool Registered = [] {
 
 template <typename Base>
 TVzCheckControl<Base>::TVzCheckControl(TComponent* AOwner)
-    : Base(AOwner), FFollowers(*this), FCanvas(*this) {}
+    : TVzFollowerHost<Base>(AOwner), FCanvas(*this) {}
 
 template <typename Base> TVzCheckControl<Base>::~TVzCheckControl() {
     FCanvas.FreeHandle();
@@ -70,13 +70,6 @@ template <typename Base> void TVzCheckControl<Base>::EnabledChanged() {
 }
 
 template <typename Base>
-void TVzCheckControl<Base>::Notification(TComponent* AComponent, TOperation Operation) {
-    Base::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove)
-        FFollowers.Notification(AComponent);
-}
-
-template <typename Base>
 void TVzCheckControl<Base>::SetProperty(const std::string& name, const TFormValue& value) {
     if (name == "MyIsHtml")
         SetMyIsHtml(value.AsBool());
@@ -84,13 +77,8 @@ void TVzCheckControl<Base>::SetProperty(const std::string& name, const TFormValu
         SetMyAutoSize(value.AsBool());
     else if (name == "MyNextAutoEnable")
         SetMyNextAutoEnable(value.AsBool());
-    else if (!FFollowers.SetProperty(name, value.Str))
-        Base::SetProperty(name, value);
-}
-
-template <typename Base> void TVzCheckControl<Base>::Loaded() {
-    FFollowers.Loaded();
-    Base::Loaded();
+    else
+        TVzFollowerHost<Base>::SetProperty(name, value);
 }
 
 template <typename Base>

@@ -6,27 +6,21 @@
 #include "controls/VzFollowers.h"
 #include "platform/forms/stdctrls.h"
 
-class TVzEdit : public TEdit {
+class TVzEdit : public TVzFollowerHost<TEdit> {
 public:
-    explicit TVzEdit(TComponent* AOwner) : TEdit(AOwner), FFollowers(*this) {}
+    using TVzFollowerHost::TVzFollowerHost;
     std::string ClassName() const override { return "TVzEdit"; }
 
-    TVzFollowers& Followers() { return FFollowers; }
-    TControl* MyNextControl(int slot) const { return FFollowers.Get(slot); }
+    // Slot 1 also repaints the edit.
     void SetMyNextControl(int slot, TControl* control);
     // A button follower takes the edit's height (and is made square when it shows "..." or
     // nothing).
     void ResizeNextButtons(TControl* follower);
 
-    void SetProperty(const std::string& name, const TFormValue& value) override;
-    void Loaded() override;
-
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    TVzFollowers FFollowers;
     bool FDarkPainted = false;
 };
 #endif

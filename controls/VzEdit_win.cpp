@@ -23,22 +23,6 @@ void TVzEdit::ResizeNextButtons(TControl* follower) {
         TVzFollowers::SizeToEdit(*follower, Height());
 }
 
-void TVzEdit::SetProperty(const std::string& name, const TFormValue& value) {
-    if (!FFollowers.SetProperty(name, value.Str))
-        TEdit::SetProperty(name, value);
-}
-
-void TVzEdit::Loaded() {
-    FFollowers.Loaded();
-    TEdit::Loaded();
-}
-
-void TVzEdit::Notification(TComponent* AComponent, TOperation Operation) {
-    TEdit::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove)
-        FFollowers.Notification(AComponent);
-}
-
 LRESULT TVzEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_PAINT)
         return TEdit::WndProc(msg, wParam, lParam);

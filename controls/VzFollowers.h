@@ -106,4 +106,30 @@ private:
     std::array<TControl*, FollowerSlotCount> FSlots{};
     std::array<std::string, FollowerSlotCount> FNames;
 };
+// A control with the nine follower slots: the slots in form files, found when the form is
+// read, emptied when their controls go.
+template <typename Base> class TVzFollowerHost : public Base {
+public:
+    explicit TVzFollowerHost(TComponent* AOwner) : Base(AOwner), FFollowers(*this) {}
+
+    TControl* MyNextControl(int slot) const { return FFollowers.Get(slot); }
+    void SetMyNextControl(int slot, TControl* control) { FFollowers.Set(slot, control); }
+
+    void SetProperty(const std::string& name, const TFormValue& value) override {
+        if (!FFollowers.SetProperty(name, value.Str))
+            Base::SetProperty(name, value);
+    }
+    void Loaded() override {
+        FFollowers.Loaded();
+        Base::Loaded();
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        Base::Notification(AComponent, Operation);
+        if (Operation == TOperation::opRemove)
+            FFollowers.Notification(AComponent);
+    }
+    TVzFollowers FFollowers;
+};
 #endif

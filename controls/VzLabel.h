@@ -6,7 +6,7 @@
 #include "controls/VzFollowers.h"
 #include "platform/forms/stdctrls.h"
 
-class TVzLabel : public TLabel {
+class TVzLabel : public TVzFollowerHost<TLabel> {
 public:
     explicit TVzLabel(TComponent* AOwner);
     std::string ClassName() const override { return "TVzLabel"; }
@@ -16,18 +16,13 @@ public:
     // The interface font's size plus FontIncSize when that is above 0, else the platform's
     // default size.
     void ApplyFontIncSize();
-    TControl* MyNextControl(int slot) const { return FFollowers.Get(slot); }
-    void SetMyNextControl(int slot, TControl* control) { FFollowers.Set(slot, control); }
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
-    void Loaded() override;
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    TVzFollowers FFollowers;
     int FFontIncSize = 0;
     bool FFontApplied = false;
 };

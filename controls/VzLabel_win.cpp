@@ -14,7 +14,7 @@ const bool Registered = [] {
 
 } // namespace
 
-TVzLabel::TVzLabel(TComponent* AOwner) : TLabel(AOwner), FFollowers(*this) {
+TVzLabel::TVzLabel(TComponent* AOwner) : TVzFollowerHost(AOwner) {
     SetTransparent(true);
 }
 
@@ -36,19 +36,8 @@ void TVzLabel::ApplyFontIncSize() {
 void TVzLabel::SetProperty(const std::string& name, const TFormValue& value) {
     if (name == "aaa_FontIncSize")
         SetFontIncSize(value.AsInt());
-    else if (!FFollowers.SetProperty(name, value.Str))
-        TLabel::SetProperty(name, value);
-}
-
-void TVzLabel::Loaded() {
-    FFollowers.Loaded();
-    TLabel::Loaded();
-}
-
-void TVzLabel::Notification(TComponent* AComponent, TOperation Operation) {
-    TLabel::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove)
-        FFollowers.Notification(AComponent);
+    else
+        TVzFollowerHost::SetProperty(name, value);
 }
 
 LRESULT TVzLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

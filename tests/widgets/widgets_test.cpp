@@ -48,12 +48,6 @@ void Pump(int rounds = 10) {
     }
 }
 
-std::string WindowText(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return WideToUtf8(text);
-}
-
 class Widgets : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 // the component classes registered, kept until the test program ends.
 #pragma once
 #include "platform/forms/forms.h"
+#include "platform/text.h"
 
 #include <functional>
 
@@ -59,4 +60,11 @@ inline HWND FindOwnVisibleDialog() {
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+// A window's text, as a driver reads it.
+inline std::string WindowText(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return WideToUtf8(text);
 }

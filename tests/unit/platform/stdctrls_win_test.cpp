@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string WindowText(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return WideToUtf8(text);
-}
-
 class SystemControls : public ::testing::Test {
 protected:
     void SetUp() override {
