@@ -44,6 +44,8 @@ void TAppList::ClearItems() {
 }
 
 void TAppList::ClearWinIcons() {
+    FWinIconIndex.clear();
+    FWinIconsIndexed = 0;
     while (!FWinIcons.empty())
         FWinIcons.pop_back();
 }
@@ -131,6 +133,11 @@ bool IsWebAddress(const std::string& target) {
 
 std::string TAppListSystem::ConfigFileName() const {
     return ChangeFileExt(ProgramPath(), ".xml");
+}
+
+std::string TAppListSystem::WinCacheFileName() const {
+    const std::string exe = ProgramPath();
+    return exe.substr(0, exe.find_last_of('\\') + 1) + "wincache.xml";
 }
 
 bool TAppListSystem::ReadConfigText(const std::string& name, std::string& text) const {

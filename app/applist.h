@@ -47,13 +47,15 @@ private:
     bool FIndexed = false;
 };
 
-// An entry of the icon cache: the icon of a Start menu link, kept between runs.
+// An entry of the icon cache: what a Start menu link points to and its icon, kept between
+// runs under the link's lower-cased path and last-write time. Set filename and time right after
+// AddWinIcon; the cache's index takes them from there.
 struct TWinIconItem {
-    std::string LinkFile; // full path of the link file, lower-cased
-    int32_t LinkDate = 0; // DOS date-time of the link's last write
-    std::string Target;   // target program read from the link
-    std::string Icon;     // icon bytes
-    bool Used = false;
+    std::string filename;   // full path of the link file, lower-cased
+    int32_t time = 0;       // DOS date-time of the link's last write, local time
+    std::string icon;       // the link's icon as .ico bytes, empty when none
+    std::string exefromlnk; // the link's target program, lower-cased; empty when not read
+    bool used = false;      // met during the current scan; only used entries are written
 };
 
 // What the last LoadConfig found of the configuration file.
@@ -85,7 +87,23 @@ public:
     // Removes and frees the item when it is in the list.
     void DeleteItem(TAppListItem* item);
     void ClearItems();
+
+    // ---- the icon cache ("wincache.xml" beside the program) ----
+    // Writes the used entries (no backups); false after the writer's message.
+    bool SaveWinCache();
+    // Reads the cache file: true when it existed and could be read. A file of another version
+    // is deleted, and the cache stays empty.
+    bool LoadWinCache();
+    TWinIconItem* AddWinIcon();
     void ClearWinIcons();
+    void ResetWinIconUsed();
+    // The first entry for the link (path lower-cased, compared exactly) and time with a target
+    // (an icon): marked used, its target (icon) returned; empty when none.
+    std::string FindCachedLinkTarget(const std::string& link, int32_t time);
+    std::string FindCachedIcon(const std::string& link, int32_t time);
+    // As FindCachedIcon, but the entry is marked unused (an icon of the wrong size, not to be
+    // written again).
+    std::string MarkIconUnused(const std::string& link, int32_t time);
     // True when another item than the given one has this node path, ignoring case.
     bool NodePathExists(const TAppListItem* item, const std::string& path) const;
 
@@ -134,6 +152,11 @@ private:
 
     std::vector<std::unique_ptr<TAppListItem>> FItems;
     std::vector<std::unique_ptr<TWinIconItem>> FWinIcons;
+    // The cache entries by (filename, time), in list order; entries from FWinIconsIndexed on
+    // are taken in at the next look-up.
+    TWinIconItem* FindWinIcon(const std::string& link, int32_t time, bool wantIcon);
+    std::unordered_map<std::string, std::vector<TWinIconItem*>> FWinIconIndex;
+    std::size_t FWinIconsIndexed = 0;
     // How many items have each lower-cased node path.
     std::unordered_map<std::string, int> FNodeIndex;
     TAppListSystem* FSystem = nullptr;

@@ -16,6 +16,8 @@ public:
     virtual std::string ProgramPath() const = 0;
     // The program path with its extension changed to ".xml".
     virtual std::string ConfigFileName() const;
+    // The program's folder + "wincache.xml".
+    virtual std::string WinCacheFileName() const;
     // A real path for a stored target (ExpandPath).
     virtual std::string ExpandPath(const std::string& stored) const = 0;
     // Reads the configuration file whole as UTF-8 text (ReadUtf8File); false when it exists but

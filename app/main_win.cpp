@@ -125,6 +125,7 @@ void TfrmMain::FormShow(TObject*) {
     ScaleImageLists();
     TrayIcon1->SetVisible(true);
     LoadConfig();
+    FAppList->LoadWinCache();
     // A file that exists, even one this run could not read, was made by an earlier start.
     if (FAppList->ConfigLoadState() != TConfigLoad::NoFile)
         FFirstStart = false;

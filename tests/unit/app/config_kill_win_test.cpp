@@ -97,8 +97,7 @@ TEST(ConfigUnderKills, TheFileIsAlwaysOneWholeConfiguration) {
     const TKillTally tally = KillWritersRepeatedly(run, [&](const TKillTally& now) {
         const std::string content = FileToString(system.ConfigName);
         ASSERT_TRUE(content == versions[0] || content == versions[1])
-            << "kill " << now.Kills << " (seed " << now.Seed << "): " << content.size()
-            << " bytes";
+            << "kill " << now.Kills << " (seed " << now.Seed << "): " << content.size() << " bytes";
         TAppList loaded;
         loaded.SetSystem(&system);
         ASSERT_TRUE(loaded.LoadConfig());

@@ -15,6 +15,7 @@ class TFakeSystem : public TAppListSystem {
 public:
     std::string Program = "E:\\Driftpad.exe";
     std::string ConfigName;                     // a real file
+    std::string WinCacheName;                   // a real file
     std::map<std::string, std::string> Targets; // target files and their CRC-32 texts
     std::set<std::string> Folders;
     std::vector<std::string> Calls; // what reached the shell, the boxes and the loop
@@ -27,6 +28,7 @@ public:
 
     std::string ProgramPath() const override { return Program; }
     std::string ConfigFileName() const override { return ConfigName; }
+    std::string WinCacheFileName() const override { return WinCacheName; }
     std::string ExpandPath(const std::string& stored) const override {
         return ExpandPathIn(stored, TExpandFolders{"E:\\", "C:\\windows", "C:\\Program Files",
                                                    "C:\\users\\me\\AppData\\Roaming",
@@ -40,7 +42,8 @@ public:
         return TAppListSystem::ReadConfigText(name, text);
     }
     bool FileExists(const std::string& path) const override {
-        return path == ConfigName ? MyFileExists(path) : Targets.count(path) > 0;
+        return path == ConfigName || path == WinCacheName ? MyFileExists(path)
+                                                          : Targets.count(path) > 0;
     }
     bool DirectoryExists(const std::string& path) const override { return Folders.count(path) > 0; }
     std::string FileCrc32(const std::string& path) const override {
