@@ -39,6 +39,18 @@ void DeleteShellLink(const std::string& linkName, const std::string& folderValue
 // cannot be written (also when the folder is unknown: never a link in a drive's root).
 void CreateShellLink(const std::string& linkName, const std::string& folderValueName,
                      const std::string& program, const std::string& arguments);
+// The button's system: the real Startup folder, drive, choice dialog and messages.
+class TWinStartWithWindows : public TStartWithWindowsSystem {
+public:
+    bool LinkExists() override;
+    bool PortableDrive() override;
+    int Choice(const std::string& title, const std::string& text,
+               const std::vector<std::string>& buttons) override;
+    void CreateLink() override;
+    void DeleteLink() override;
+    void ShowInfo(const std::string& text) override;
+    void ShowInfoTopmost(const std::string& text) override;
+};
 // The button on the real system.
 void pbStartWithWindowsClick();
 #endif

@@ -20,19 +20,6 @@ std::string LinkPath(const std::string& linkName, const std::string& folderValue
     return (folder.back() == '\\' ? folder : folder + "\\") + linkName;
 }
 
-class TRealStartWithWindows final : public TStartWithWindowsSystem {
-public:
-    bool LinkExists() override { return ShellLinkExists(StartupLink, "STARTUP"); }
-    bool PortableDrive() override { return IsPortableDrive(); }
-    int Choice(const std::string& title, const std::string& text,
-               const std::vector<std::string>& buttons) override {
-        return ChoiceDialog(title, text, buttons);
-    }
-    void CreateLink() override { CreateShellLink(StartupLink, "STARTUP", ProgramFilePath(), ""); }
-    void DeleteLink() override { DeleteShellLink(StartupLink, "STARTUP"); }
-    void ShowInfo(const std::string& text) override { ::ShowInfo(text); }
-    void ShowInfoTopmost(const std::string& text) override { ::ShowInfoTopmost(text); }
-};
 
 } // namespace
 
@@ -75,7 +62,36 @@ void CreateShellLink(const std::string& linkName, const std::string& folderValue
     }
 }
 
+bool TWinStartWithWindows::LinkExists() {
+    return ShellLinkExists(StartupLink, "STARTUP");
+}
+
+bool TWinStartWithWindows::PortableDrive() {
+    return IsPortableDrive();
+}
+
+int TWinStartWithWindows::Choice(const std::string& title, const std::string& text,
+                                 const std::vector<std::string>& buttons) {
+    return ChoiceDialog(title, text, buttons);
+}
+
+void TWinStartWithWindows::CreateLink() {
+    CreateShellLink(StartupLink, "STARTUP", ProgramFilePath(), "");
+}
+
+void TWinStartWithWindows::DeleteLink() {
+    DeleteShellLink(StartupLink, "STARTUP");
+}
+
+void TWinStartWithWindows::ShowInfo(const std::string& text) {
+    ::ShowInfo(text);
+}
+
+void TWinStartWithWindows::ShowInfoTopmost(const std::string& text) {
+    ::ShowInfoTopmost(text);
+}
+
 void pbStartWithWindowsClick() {
-    TRealStartWithWindows system;
+    TWinStartWithWindows system;
     StartWithWindowsClick(system);
 }

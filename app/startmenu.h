@@ -103,3 +103,15 @@ private:
     std::vector<std::string> FUninstallers;
     std::unordered_set<std::string> FUninstallerSet;
 };
+
+#ifdef _WIN32
+class TImageList;
+// The real folders, links (through TMyBaseShellLink) and registry.
+std::unique_ptr<TStartMenuSystem> MakeWinStartMenuSystem();
+// The entries' icons in windowsImages, at the size of the main form's small image list, whose
+// image 2 is the generic program image.
+std::unique_ptr<TStartMenuImages> MakeWinStartMenuImages(TImageList& windowsImages,
+                                                         TImageList& smallImages);
+// SearchRecDosTime: a file's last-write time as local DOS date-time (date high, time low).
+int32_t SearchRecDosTime(const FILETIME& lastWrite);
+#endif
