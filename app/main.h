@@ -68,6 +68,8 @@ public:
     void mnuHomepageClick(TObject* Sender);
     void mnuDEBUGClick(TObject* Sender);
     void mnuCloseAllClick(TObject* Sender);
+    void mnuExitClick(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
     void WMHideMain(TMessage& Message);
     void WMDpiChanged(TMessage& Message);
     void WMSysCommand(TMessage& Message);

@@ -1,5 +1,8 @@
 #include "app/main.h"
 
+#include "app/runningapps.h"
+#include "diagnostics/uMyExcept.h"
+
 #include "app/dlg_quickstart.h"
 #include "app/dlg_settings.h"
 #include "app/main_menu.h"
@@ -8,6 +11,7 @@
 #include "controls/myTaskDialog.h"
 #include "controls/vzProgress.h"
 #include "platform/sysutils.h"
+#include "platform/text.h"
 #include "util/myHTMLHelp.h"
 #include "util/mytool_dpi.h"
 #include "util/mytool_files.h"
@@ -58,9 +62,11 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
         {"mnuHomepageClick", &TfrmMain::mnuHomepageClick},
         {"mnuDEBUGClick", &TfrmMain::mnuDEBUGClick},
         {"mnuCloseAllClick", &TfrmMain::mnuCloseAllClick},
+        {"mnuExitClick", &TfrmMain::mnuExitClick},
     };
     for (const auto& [name, handler] : menuHandlers)
         BindHandler(name, TNotifyEvent([this, handler](TObject* s) { (this->*handler)(s); }));
+    BindHandler("FormClose", TCloseEvent([this](TObject* s, TCloseAction& a) { FormClose(s, a); }));
     SetMessageHandler(WM_HIDEMAIN, [this](TMessage& m) { WMHideMain(m); });
     SetMessageHandler(WM_DPICHANGED, [this](TMessage& m) { WMDpiChanged(m); });
     SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& m) { WMSysCommand(m); });
@@ -372,9 +378,34 @@ void TfrmMain::mnuDEBUGClick(TObject*) {
 }
 
 void TfrmMain::mnuCloseAllClick(TObject*) {
+    if (AppSettings->CheckIfAppsRunning) {
+        const std::string running = GetRunningAppsText(true);
+        if (!running.empty()) {
+            // The paths go into markup: escaped, so that a "<" in a folder name stays text.
+            if (ChoiceDialogTopmost("Exit Driftpad",
+                                    "The following applications are still running on drive " +
+                                        LeftChars(ProgramFilePath(), 2) + "\r\n\r\n<b>" +
+                                        EscapeMarkup(running) + "</b>",
+                                    {"Exit Now", "Cancel"}) == 1)
+                Close();
+            return;
+        }
+    }
     if (AppSettings->AskBeforeExit && AskYesNo("Exit Driftpad?") != BoxIdYes)
         return;
     Close();
+}
+
+void TfrmMain::mnuExitClick(TObject*) {
+    if (AskYesNo("Do you want to exit without closing running applications?") != BoxIdYes)
+        return;
+    Timer1->SetEnabled(false);
+    Close();
+}
+
+void TfrmMain::FormClose(TObject*, TCloseAction&) {
+    // An exception while the program shuts down ends it at once, without a dialog.
+    EnsureMyExcept().SetSilentTerminate();
 }
 
 void TfrmMain::ShowMainWindow() {

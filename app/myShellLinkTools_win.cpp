@@ -20,7 +20,6 @@ std::string LinkPath(const std::string& linkName, const std::string& folderValue
     return (folder.back() == '\\' ? folder : folder + "\\") + linkName;
 }
 
-
 } // namespace
 
 std::string GetShellFolder(const std::string& valueName) {
