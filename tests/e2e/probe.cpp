@@ -1,7 +1,9 @@
 // probe.exe: stands in for a program that Driftpad starts. Each start appends one line
 //   show=<n> TAB cwd=<working folder> TAB cmdline=<command line>
 // (UTF-8) to the file named by DRIFTPAD_PROBE_LOG, or to probe.log beside the program, and
-// ends. <n> is the show command the program was given (SW_SHOWDEFAULT when none).
+// ends. <n> is the show command the program was given (SW_SHOWDEFAULT when none). With
+// DRIFTPAD_PROBE_STAY set it then keeps a window of class "ProbeWindow" until that window is
+// closed, as a program the user left running.
 #include "platform/text.h"
 
 #include <string>
@@ -33,6 +35,25 @@ std::wstring WorkDir() {
     return std::wstring(buf, n < std::size(buf) ? n : 0);
 }
 
+// A window until it is closed.
+int Stay() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_DESTROY)
+            PostQuitMessage(0);
+        return DefWindowProcW(h, m, w, l);
+    };
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ProbeWindow";
+    RegisterClassW(&wc);
+    CreateWindowExW(0, L"ProbeWindow", L"Probe", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                    nullptr, wc.hInstance, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -50,6 +71,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 WriteFile(h, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
                 written == line.size();
             CloseHandle(h);
+            if (ok && GetEnvironmentVariableW(L"DRIFTPAD_PROBE_STAY", nullptr, 0) > 0)
+                return Stay();
             return ok ? 0 : 2;
         }
         Sleep(30);

@@ -15,9 +15,11 @@ constexpr const char* kLog = "E:\\probe.log";
 constexpr UINT kTrayNotify = WM_APP + 0x100; // the tray icon's callback message
 constexpr UINT kTrayIconId = 1;
 
-std::string Config(bool askBeforeExit, bool driveLetter = false) {
+std::string Config(bool askBeforeExit, bool driveLetter = false, bool checkRunning = false) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
-           "    <version>1</version>\r\n    <AskBeforeExit>" +
+           "    <version>1</version>\r\n    <CheckIfAppsRunning>" +
+           std::string(checkRunning ? "True" : "False") +
+           "</CheckIfAppsRunning>\r\n    <AskBeforeExit>" +
            std::string(askBeforeExit ? "True" : "False") +
            "</AskBeforeExit>\r\n    <ShowDriveLetterInTrayIcon>" +
            std::string(driveLetter ? "True" : "False") +
@@ -33,10 +35,11 @@ std::string Config(bool askBeforeExit, bool driveLetter = false) {
            "  </applications>\r\n</root>\r\n";
 }
 
-Process StartWithMenu(bool askBeforeExit, bool driveLetter = false) {
+Process StartWithMenu(bool askBeforeExit, bool driveLetter = false, bool checkRunning = false) {
     EXPECT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
     EXPECT_TRUE(CopyTo(ProbeExe(), "E:\\probe.exe"));
-    EXPECT_TRUE(WriteFileBytes("E:\\Driftpad.xml", Config(askBeforeExit, driveLetter)));
+    EXPECT_TRUE(
+        WriteFileBytes("E:\\Driftpad.xml", Config(askBeforeExit, driveLetter, checkRunning)));
     Process p({.exe = "E:\\Driftpad.exe", .env = {{"DRIFTPAD_PROBE_LOG", kLog}}});
     EXPECT_TRUE(p.Started());
     return p;
@@ -215,4 +218,62 @@ TEST_F(TrayMenuTest, ARealClickOnTheIconOpensTheMenu) {
     Choose(again->hwnd, 6);
     ASSERT_TRUE(p.WaitExit(kStartTimeoutMs)) << "Exit did not end the program";
     EXPECT_EQ(p.ExitCode().value_or(99), 0u);
+}
+
+// With the alert option on, Exit lists what still runs from the drive, never Driftpad itself;
+// Cancel keeps both running, "Exit Now" ends Driftpad and leaves the program running. With
+// nothing running the usual question follows.
+TEST_F(TrayMenuTest, ExitListsWhatStillRunsFromTheDrive) {
+    Process p = StartWithMenu(true, false, true);
+    WaitStarted(p);
+    Process probe({.exe = "E:\\probe.exe",
+                   .env = {{"DRIFTPAD_PROBE_LOG", kLog}, {"DRIFTPAD_PROBE_STAY", "1"}}});
+    ASSERT_TRUE(probe.Started());
+    ASSERT_TRUE(WaitForWindow(probe.Id(), "ProbeWindow", "", kStartTimeoutMs, false));
+    const auto exitQuestion = [&] {
+        ClickTrayIcon(p);
+        const auto menu = WaitForMenu(p);
+        EXPECT_TRUE(menu);
+        if (menu)
+            Choose(menu->hwnd, 6);
+        return WaitForWindow(p.Id(), "#32770", "Exit Driftpad", kStartTimeoutMs);
+    };
+    auto question = exitQuestion();
+    ASSERT_TRUE(question) << "no list of running programs";
+    const std::string text = StaticText(question->hwnd);
+    EXPECT_NE(text.find("The following applications are still running on drive E:"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("E:\\probe.exe"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Driftpad.exe"), std::string::npos) << text;
+    SleepMs(300);
+    SaveScreenshot("exit-running-apps");
+    ASSERT_TRUE(PressButton(question->hwnd, 101)); // Cancel
+    SleepMs(500);
+    EXPECT_TRUE(p.Running());
+    EXPECT_TRUE(probe.Running());
+    question = exitQuestion();
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(PressButton(question->hwnd, 100)); // Exit Now
+    ASSERT_TRUE(p.WaitExit(kStartTimeoutMs));
+    EXPECT_EQ(p.ExitCode().value_or(99), 0u);
+    EXPECT_TRUE(probe.Running()) << "nothing is closed for the user";
+    const auto window = FindTopWindow(probe.Id(), "ProbeWindow", "");
+    ASSERT_TRUE(window);
+    PostMsg(window->hwnd, WM_CLOSE);
+    EXPECT_TRUE(probe.WaitExit(kStartTimeoutMs));
+
+    // Nothing running: "Exit Driftpad?", and No keeps it running.
+    Process again = StartWithMenu(true, false, true);
+    WaitStarted(again);
+    ClickTrayIcon(again);
+    const auto menu = WaitForMenu(again);
+    ASSERT_TRUE(menu);
+    Choose(menu->hwnd, 6);
+    const auto ask = WaitForWindow(again.Id(), "#32770", "", kStartTimeoutMs);
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(StaticText(ask->hwnd), "Exit Driftpad?");
+    PressButton(ask->hwnd, IDNO);
+    SleepMs(500);
+    EXPECT_TRUE(again.Running());
 }
