@@ -183,6 +183,18 @@ TEST_F(StartupTest, FirstStartGreetsOnceAndNoWindowStaysVisible) {
     }
 }
 
+// An icon cache of another version beside the program is thrown away at the start.
+TEST_F(StartupTest, AnOldIconCacheIsDeleted) {
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    ASSERT_TRUE(WriteFileBytes("E:\\wincache.xml",
+                               "<?xml version=\"1.0\"?><root><header><version>1</version>"
+                               "</header><winapps/></root>"));
+    Process p = StartDriftpad("E:\\Driftpad.exe");
+    ASSERT_NO_FATAL_FAILURE(FinishStart(p, "E:\\Driftpad.exe", true));
+    EXPECT_TRUE(WaitUntil([] { return !FileExists("E:\\wincache.xml"); }, kStartTimeoutMs));
+    p.Kill();
+}
+
 TEST_F(StartupTest, ScreenshotAfterStart) {
     ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
     Process p = StartAndFinish("E:\\Driftpad.exe");
