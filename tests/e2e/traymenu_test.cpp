@@ -277,3 +277,34 @@ TEST_F(TrayMenuTest, ExitListsWhatStillRunsFromTheDrive) {
     SleepMs(500);
     EXPECT_TRUE(again.Running());
 }
+
+// Exit chosen while the autostart entries are still being started: no further entry starts,
+// no greeting follows, and the program ends.
+TEST_F(TrayMenuTest, ExitWhileAutostartEntriesStart) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
+                      "    <version>1</version>\r\n    <AskBeforeExit>False</AskBeforeExit>\r\n"
+                      "  </header>\r\n  <applications>\r\n";
+    for (int i = 0; i < 40; ++i)
+        xml += "    <item>\r\n      <node>\\Probe " + std::to_string(100 + i) +
+               "</node>\r\n      <exe>$:\\probe.exe</exe>\r\n      <autostart>True</autostart>"
+               "\r\n      <windowstate>Normal</windowstate>\r\n    </item>\r\n";
+    xml += "  </applications>\r\n</root>\r\n";
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    ASSERT_TRUE(CopyTo(ProbeExe(), "E:\\probe.exe"));
+    ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.xml", xml));
+    Process p({.exe = "E:\\Driftpad.exe", .env = {{"DRIFTPAD_PROBE_LOG", kLog}}});
+    ASSERT_TRUE(p.Started());
+    ASSERT_TRUE(WaitUntil([] { return !ReadProbeLog(kLog).empty(); }, 20000)) << "no entry started";
+    ClickTrayIcon(p);
+    const auto menu = WaitForMenu(p);
+    ASSERT_TRUE(menu);
+    // Two headers, Options and the first entries: the last item, Exit, is reached going up.
+    PostMsg(menu->hwnd, WM_KEYDOWN, VK_UP);
+    PostMsg(menu->hwnd, WM_KEYDOWN, VK_RETURN);
+    ASSERT_TRUE(p.WaitExit(kStartTimeoutMs)) << "Exit did not end the program";
+    EXPECT_EQ(p.ExitCode().value_or(99), 0u);
+    const size_t started = ReadProbeLog(kLog).size();
+    EXPECT_LT(started, 40u) << "every entry was started although Exit came first";
+    SleepMs(1000);
+    EXPECT_EQ(ReadProbeLog(kLog).size(), started) << "an entry started after Exit";
+}
