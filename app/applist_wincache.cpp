@@ -49,26 +49,23 @@ TWinIconItem* TAppList::FindWinIcon(const std::string& link, int32_t time, bool 
 
 std::string TAppList::FindCachedLinkTarget(const std::string& link, int32_t time) {
     TWinIconItem* entry = FindWinIcon(link, time, false);
-    if (!entry)
-        return "";
-    entry->used = true;
-    return entry->exefromlnk;
+    if (entry)
+        entry->used = true;
+    return entry ? entry->exefromlnk : "";
 }
 
 std::string TAppList::FindCachedIcon(const std::string& link, int32_t time) {
     TWinIconItem* entry = FindWinIcon(link, time, true);
-    if (!entry)
-        return "";
-    entry->used = true;
-    return entry->icon;
+    if (entry)
+        entry->used = true;
+    return entry ? entry->icon : "";
 }
 
 std::string TAppList::MarkIconUnused(const std::string& link, int32_t time) {
     TWinIconItem* entry = FindWinIcon(link, time, true);
-    if (!entry)
-        return "";
-    entry->used = false;
-    return entry->icon;
+    if (entry)
+        entry->used = false;
+    return entry ? entry->icon : "";
 }
 
 bool TAppList::SaveWinCache() {
