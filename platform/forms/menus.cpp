@@ -127,3 +127,44 @@ void ShortCutToKey(TShortCut ShortCut, std::uint16_t& Key, TShiftState& Shift) {
     if (ShortCut & scAlt)
         Shift.Include(TShiftStateEnum::ssAlt);
 }
+
+namespace {
+
+// The name of a virtual key, empty for a key without one.
+std::string KeyName(std::uint16_t key) {
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        return std::string(1, static_cast<char>(key));
+    if (key >= 0x70 && key <= 0x87) // F1 to F24
+        return "F" + std::to_string(key - 0x70 + 1);
+    if (key >= 0x60 && key <= 0x69) // the number pad's digits
+        return "Num " + std::to_string(key - 0x60);
+    static const std::pair<std::uint16_t, const char*> names[] = {
+        {0x08, "Backspace"}, {0x09, "Tab"},   {0x0D, "Enter"}, {0x13, "Pause"}, {0x1B, "Esc"},
+        {0x20, "Space"},     {0x21, "PgUp"},  {0x22, "PgDn"},  {0x23, "End"},   {0x24, "Home"},
+        {0x25, "Left"},      {0x26, "Up"},    {0x27, "Right"}, {0x28, "Down"},  {0x2D, "Ins"},
+        {0x2E, "Del"},       {0x6A, "Num *"}, {0x6B, "Num +"}, {0x6D, "Num -"}, {0x6E, "Num ."},
+        {0x6F, "Num /"},     {0xBA, ";"},     {0xBB, "="},     {0xBC, ","},     {0xBD, "-"},
+        {0xBE, "."},         {0xBF, "/"},     {0xC0, "`"},     {0xDB, "["},     {0xDC, "\\"},
+        {0xDD, "]"},         {0xDE, "'"},
+    };
+    for (const auto& [code, name] : names)
+        if (code == key)
+            return name;
+    return "";
+}
+
+} // namespace
+
+std::string ShortCutToText(TShortCut shortCut) {
+    const std::string name = KeyName(shortCut & 0xFF);
+    if (name.empty())
+        return "";
+    std::string text;
+    if (shortCut & scShift)
+        text += "Shift+";
+    if (shortCut & scCtrl)
+        text += "Ctrl+";
+    if (shortCut & scAlt)
+        text += "Alt+";
+    return text + name;
+}

@@ -18,6 +18,10 @@ inline constexpr TShortCut scAlt = 0x8000;
 TShortCut ShortCut(std::uint16_t Key, TShiftState Shift);
 // Splits a combination into its virtual key (the low byte) and its modifiers.
 void ShortCutToKey(TShortCut ShortCut, std::uint16_t& Key, TShiftState& Shift);
+// The combination as menus show it ("Ctrl+Alt+F12", "Shift+Backspace", "Num 5"); empty for a
+// key without a name, a bare Shift, Ctrl or Alt among them, so that such a combination is never
+// taken as a shortcut.
+std::string ShortCutToText(TShortCut ShortCut);
 
 class TCanvas;
 class TMenuItem;

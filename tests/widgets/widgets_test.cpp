@@ -7,8 +7,10 @@
 #include "controls/VzBitBtn.h"
 #include "controls/VzCheckBox.h"
 #include "controls/VzEdit.h"
+#include "controls/VzHotkey.h"
 #include "controls/VzHtmLabel.h"
 #include "controls/VzLabel.h"
+#include "controls/VzProgressBar.h"
 #include "controls/VzRadioButton.h"
 #include "controls/componentseams.h"
 #include "controls/vzProgress.h"
@@ -384,6 +386,53 @@ TEST_F(Widgets, FromAFormFile) {
     EXPECT_TRUE(MenuSeen);
     EXPECT_EQ(clicks, 2);
     EXPECT_GT(menu->Width(), ScaleDpi(32)) << "myAutoSize: 2 x 16 and the caption";
+}
+
+} // namespace
+
+namespace {
+
+void Key(WORD key, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
+// The hot key entry takes a combination typed on the keyboard, and the progress bars show
+// their percentages.
+TEST_F(Widgets, HotKeyEntryAndProgressBars) {
+    auto* entry = Add<TVzHotKey>(16, 16);
+    entry->SetWidth(ScaleDpi(160));
+    auto* empty = Add<TVzHotKey>(200, 16);
+    empty->SetWidth(ScaleDpi(120));
+    const int positions[] = {0, 50, 100};
+    for (int i = 0; i < 3; ++i) {
+        auto* bar = Add<TVzProgressBar>(16, 60 + 30 * i);
+        bar->SetPosition(positions[i]);
+    }
+    auto* dark = Add<TVzProgressBar>(200, 60);
+    dark->SetDark(true);
+    dark->SetPosition(70);
+    Form->Show();
+    Pump();
+    SetForegroundWindow(Form->Handle());
+    ::SetFocus(entry->Handle());
+    Pump();
+    ASSERT_EQ(GetFocus(), entry->Handle());
+    for (WORD k : {WORD(VK_CONTROL), WORD(VK_MENU), WORD(VK_F12)})
+        Key(k, false);
+    for (WORD k : {WORD(VK_F12), WORD(VK_MENU), WORD(VK_CONTROL)})
+        Key(k, true);
+    EXPECT_TRUE(PumpUntil([&] { return entry->Hotkey() != 0; }, 2000));
+    Pump();
+    EXPECT_EQ(entry->Hotkey(), ShortCut(VK_F12, {TShiftStateEnum::ssCtrl, TShiftStateEnum::ssAlt}));
+    SaveShot(Form->Handle(), "hotkey-and-progress");
+    // Backspace alone clears it.
+    Key(VK_BACK, false);
+    Key(VK_BACK, true);
+    EXPECT_TRUE(PumpUntil([&] { return entry->Hotkey() == 0; }, 2000));
 }
 
 } // namespace
