@@ -12,6 +12,7 @@
 #include "controls/VzLabel.h"
 #include "controls/VzProgressBar.h"
 #include "controls/VzRadioButton.h"
+#include "controls/VzToolButton.h"
 #include "controls/componentseams.h"
 #include "controls/vzProgress.h"
 #include "platform/forms/formfile.h"
@@ -433,6 +434,46 @@ TEST_F(Widgets, HotKeyEntryAndProgressBars) {
     Key(VK_BACK, false);
     Key(VK_BACK, true);
     EXPECT_TRUE(PumpUntil([&] { return entry->Hotkey() == 0; }, 2000));
+}
+
+} // namespace
+
+namespace {
+
+// The tool button's five themes in their normal, hover and pressed looks, disabled with an
+// image, a long caption with its ellipsis, and the close cross.
+TEST_F(Widgets, ToolButtonThemes) {
+    auto* images = new TImageList(Form);
+    images->SetSize(ScaleDpi(16), ScaleDpi(16));
+    images->AddIcon(LoadIconW(nullptr, IDI_INFORMATION));
+    const char* names[] = {"Silver", "Blue", "TaskDialog", "Toolbar", "CloseButton"};
+    std::vector<TVzToolButton*> pressed;
+    for (int theme = 0; theme < 5; ++theme)
+        for (int state = 0; state < 4; ++state) {
+            auto* b = Add<TVzToolButton>(10 + 135 * state, 10 + 34 * theme, names[theme]);
+            b->SetBounds(b->Left(), b->Top(), ScaleDpi(125), ScaleDpi(28));
+            b->SetTheme(TVzToolButtonTheme(theme));
+            b->SetImages(images);
+            b->SetImageIndex(state == 3 ? 0 : -1);
+            if (state == 1)
+                b->MouseEnter();
+            if (state == 2)
+                b->MouseDown(TMouseButton::mbLeft, {}, 2, 2);
+            if (state == 3)
+                b->SetEnabled(false);
+        }
+    auto* longCaption = Add<TVzToolButton>(10, 190, "A caption much too long for its button");
+    longCaption->SetBounds(longCaption->Left(), longCaption->Top(), ScaleDpi(150), ScaleDpi(28));
+    auto* close = Add<TVzToolButton>(200, 190);
+    close->SetBounds(close->Left(), close->Top(), ScaleDpi(28), ScaleDpi(28));
+    close->SetCloseButton(true);
+    auto* closeHot = Add<TVzToolButton>(240, 190);
+    closeHot->SetBounds(closeHot->Left(), closeHot->Top(), ScaleDpi(28), ScaleDpi(28));
+    closeHot->SetCloseButton(true);
+    closeHot->MouseEnter();
+    Form->Show();
+    Pump();
+    SaveShot(Form->Handle(), "tool-buttons");
 }
 
 } // namespace
