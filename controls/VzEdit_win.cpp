@@ -30,9 +30,7 @@ LRESULT TVzEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         // The first dark paint only switches the window's theme; nudging the width makes the
         // system paint the edit again in it.
         FDarkPainted = true;
-        SetDarkWindowTheme(*this);
-        SetWidth(Width() - 1);
-        SetWidth(Width() + 1);
+        DarkFirstPaintNudge(*this);
         return 0;
     }
     const LRESULT result = TEdit::WndProc(msg, wParam, lParam);

@@ -1,5 +1,4 @@
-// The flat percentage bar: a framed box filled from the left to Position percent; and the button
-// of the component library, the system's button with a dark first paint.
+// The flat percentage bar: a framed box filled from the left to Position percent.
 #pragma once
 
 // The filled width inside a bar whose inner width is inner (0 to 100 percent, clamped).
@@ -9,7 +8,6 @@ int ClampProgressPosition(int position);
 
 #ifdef _WIN32
 #include "platform/forms/panels.h"
-#include "platform/forms/stdctrls.h"
 
 class TVzProgressBar : public TPanel {
 public:
@@ -27,17 +25,4 @@ private:
     int FPosition = 0;
 };
 
-// Exactly the system's button, except that its first paint in the dark look switches its window
-// theme and colours.
-class TVzButton : public TButton {
-public:
-    using TButton::TButton;
-    std::string ClassName() const override { return "TVzButton"; }
-
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    bool FDarkPainted = false;
-};
 #endif

@@ -1,14 +1,12 @@
 #include "controls/VzProgressBar.h"
 
 #include "controls/mycolors.h"
-#include "controls/mydarkmode.h"
 #include "platform/forms/streaming.h"
 
 namespace {
 
 const bool Registered = [] {
     RegisterComponentClass<TVzProgressBar>("TVzProgressBar");
-    RegisterComponentClass<TVzButton>("TVzButton");
     return true;
 }();
 
@@ -47,14 +45,4 @@ void TVzProgressBar::SetProperty(const std::string& name, const TFormValue& valu
         SetPosition(value.AsInt());
     else
         TPanel::SetProperty(name, value);
-}
-
-LRESULT TVzButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PAINT && FDark && !FDarkPainted) {
-        FDarkPainted = true;
-        SetDarkWindowTheme(*this);
-        SetColor(DarkFaceColor);
-        Font().SetColor(clWhite);
-    }
-    return TButton::WndProc(msg, wParam, lParam);
 }

@@ -69,11 +69,15 @@ TTreeHeaderColors TreeHeaderColors(bool dark);
 // The window work of the dark variant and the tree header, defined in the Windows part.
 class TCanvas;
 class TControl;
+class TWinControl;
 class TForm;
 class TLazVirtualStringTree;
 
 void ApplyDarkMode(TForm& form);
 void SetDarkWindowTheme(TControl& control);
+// The first paint of a dark control that the system draws: the dark window theme, the paint
+// counted as done, and a width nudge that has it painted again in the theme.
+void DarkFirstPaintNudge(TWinControl& control);
 void UseDarkWindowColors(HWND window);
 // The tree colour, the font colour, the header's background and font colour, and Colors.
 void SetTreeColors(TLazVirtualStringTree& tree, bool dark);

@@ -34,11 +34,30 @@ void ApplyDarkMode(TForm& form) {
 void SetDarkWindowTheme(TControl& control) {
     if (!IsDarkMode() || !OptionalApi().SetWindowTheme)
         return;
-    // The edits, memos, buttons, scroll boxes and the HTML view of the library get
-    // "DarkMode_CFD" or "DarkMode_Explorer" here once they exist; no other control has a dark
-    // window theme.
-    if (auto* tree = dynamic_cast<TLazVirtualStringTree*>(&control))
-        OptionalApi().SetWindowTheme(tree->Handle(), L"DarkMode_Explorer", nullptr);
+    // The HTML view gets its theme here once it exists; no other control has a dark one.
+    auto* window = dynamic_cast<TWinControl*>(&control);
+    if (!window)
+        return;
+    const std::string kind = control.ClassName();
+    const wchar_t* theme = nullptr;
+    if (kind == "TVzEdit" || kind == "TVzComboBox" || kind == "TVzSpinEdit")
+        theme = L"DarkMode_CFD";
+    else if (kind == "TVzMemo" || kind == "TVzButton" || kind == "TVzBitBtn" ||
+             kind == "TVzLogMemo" || kind == "TVzScrollBox" ||
+             dynamic_cast<TLazVirtualStringTree*>(&control))
+        theme = L"DarkMode_Explorer";
+    if (theme)
+        OptionalApi().SetWindowTheme(window->Handle(), theme, nullptr);
+}
+
+void DarkFirstPaintNudge(TWinControl& control) {
+    SetDarkWindowTheme(control);
+    // This pass paints nothing, yet its area counts as painted, or WM_PAINT would come back
+    // without end; the width nudged by one pixel and back makes the system paint it anew.
+    ValidateRect(control.Handle(), nullptr);
+    control.SetWidth(control.Width() - 1);
+    control.SetWidth(control.Width() + 1);
+    InvalidateRect(control.Handle(), nullptr, TRUE);
 }
 
 void UseDarkWindowColors(HWND window) {

@@ -8,6 +8,8 @@
 #include "platform/forms/imglist.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/panels.h"
+#include "platform/forms/scrollbox.h"
+#include "platform/forms/spin.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/forms/streaming.h"
 #include "platform/graphics.h"
@@ -261,8 +263,10 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (MinWidth > 0 || MinHeight > 0) {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
             const int ppi = Screen ? Screen->PixelsPerInch() : 96;
-            info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, MulDiv(MinWidth, ppi, 96));
-            info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, MulDiv(MinHeight, ppi, 96));
+            info->ptMinTrackSize.x =
+                std::max<LONG>(info->ptMinTrackSize.x, MulDiv(MinWidth, ppi, 96));
+            info->ptMinTrackSize.y =
+                std::max<LONG>(info->ptMinTrackSize.y, MulDiv(MinHeight, ppi, 96));
             return 0;
         }
         break;
@@ -354,6 +358,10 @@ void TApplication::Initialize() {
     RegisterComponentClass<TCheckBox>("TCheckBox");
     RegisterComponentClass<TRadioButton>("TRadioButton");
     RegisterComponentClass<TProgressBar>("TProgressBar");
+    RegisterComponentClass<TComboBox>("TComboBox");
+    RegisterComponentClass<TMemo>("TMemo");
+    RegisterComponentClass<TSpinEdit>("TSpinEdit");
+    RegisterComponentClass<TScrollBox>("TScrollBox");
     RegisterComponentClass<TActionList>("TActionList");
     RegisterComponentClass<TAction>("TAction");
 }

@@ -136,3 +136,38 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
 };
+
+// A drop-down list of the system: Items to choose from, ItemIndex the chosen one (-1 none).
+class TComboBox : public TWinControl {
+public:
+    explicit TComboBox(TComponent* AOwner);
+    std::string ClassName() const override { return "TComboBox"; }
+
+    const std::vector<std::string>& Items() const { return FItems; }
+    void SetItems(const std::vector<std::string>& items);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    TNotifyEvent OnChange;
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateHandle() override;
+    bool ReflectedMessage(TMessage& message) override;
+    void FontChanged() override;
+
+private:
+    std::vector<std::string> FItems;
+    int FItemIndex = -1;
+};
+
+// A multi-line edit of the system; Caption is its whole text (lines separated by CR LF).
+class TMemo : public TEdit {
+public:
+    explicit TMemo(TComponent* AOwner);
+    std::string ClassName() const override { return "TMemo"; }
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+};

@@ -358,3 +358,86 @@ void TRadioButton::SetChecked(bool checked) {
     if (!IsLoading())
         Click();
 }
+
+// ---- TComboBox ----
+
+TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+    SetBounds(0, 0, 100, 23);
+}
+
+void TComboBox::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = L"COMBOBOX";
+    params.SystemClass = true;
+    params.Style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    // The window's height is that of the open list.
+    params.Height = std::max(params.Height, 200);
+}
+
+void TComboBox::CreateHandle() {
+    TWinControl::CreateHandle();
+    for (const std::string& item : FItems)
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(item).c_str()));
+    SendMessageW(Handle(), CB_SETCURSEL, WPARAM(FItemIndex), 0);
+}
+
+void TComboBox::SetItems(const std::vector<std::string>& items) {
+    FItems = items;
+    FItemIndex = -1;
+    if (!HandleAllocated())
+        return;
+    SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : FItems)
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(item).c_str()));
+}
+
+int TComboBox::ItemIndex() const {
+    if (!HandleAllocated())
+        return FItemIndex;
+    return int(SendMessageW(const_cast<TComboBox*>(this)->Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void TComboBox::SetItemIndex(int index) {
+    FItemIndex = index >= 0 && index < int(FItems.size()) ? index : -1;
+    if (HandleAllocated())
+        SendMessageW(Handle(), CB_SETCURSEL, WPARAM(FItemIndex), 0);
+}
+
+bool TComboBox::ReflectedMessage(TMessage& m) {
+    if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == CBN_SELCHANGE) {
+        FItemIndex = ItemIndex();
+        if (OnChange)
+            OnChange(this);
+        m.Result = 0;
+        return true;
+    }
+    return false;
+}
+
+void TComboBox::FontChanged() {
+    SendFont(*this);
+    TWinControl::FontChanged();
+}
+
+void TComboBox::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Items.Strings")
+        SetItems(value.Items);
+    else if (name == "ItemIndex")
+        SetItemIndex(value.AsInt());
+    else if (name == "OnChange")
+        SetEventProperty(OnChange, name, value);
+    else
+        TWinControl::SetProperty(name, value);
+}
+
+// ---- TMemo ----
+
+TMemo::TMemo(TComponent* AOwner) : TEdit(AOwner) {
+    SetBounds(0, 0, 185, 90);
+}
+
+void TMemo::CreateParams(TCreateParams& params) {
+    TEdit::CreateParams(params);
+    params.Style = (params.Style & ~DWORD(ES_AUTOHSCROLL)) | ES_MULTILINE | ES_AUTOVSCROLL |
+                   ES_WANTRETURN | WS_VSCROLL;
+}

@@ -10,6 +10,7 @@
 #include "controls/VzHotkey.h"
 #include "controls/VzHtmLabel.h"
 #include "controls/VzLabel.h"
+#include "controls/VzPlainControls.h"
 #include "controls/VzProgressBar.h"
 #include "controls/VzRadioButton.h"
 #include "controls/VzToolButton.h"
@@ -474,6 +475,58 @@ TEST_F(Widgets, ToolButtonThemes) {
     Form->Show();
     Pump();
     SaveShot(Form->Handle(), "tool-buttons");
+}
+
+} // namespace
+
+namespace {
+
+// The plain controls, light and dark: each paints, and a dark first pass that leaves the
+// painting to the next one still counts its area as painted, so no WM_PAINT comes back without
+// end.
+TEST_F(Widgets, PlainControlsLightAndDark) {
+    std::vector<TWinControl*> darkOnes;
+    for (int dark = 0; dark < 2; ++dark) {
+        const int x = 16 + 260 * dark;
+        auto* button = Add<TVzButton>(x, 10, "Windows Startup");
+        button->SetWidth(ScaleDpi(120));
+        auto* combo = Add<TVzComboBox>(x, 45);
+        combo->SetItems({"kelvo", "windows"});
+        combo->SetItemIndex(1);
+        auto* spin = Add<TVzSpinEdit>(x, 80);
+        spin->SetValue(5);
+        auto* memo = Add<TVzMemo>(x, 115);
+        memo->SetText("First line\r\nSecond line");
+        auto* box = Add<TVzScrollBox>(x, 215);
+        box->SetBounds(box->Left(), box->Top(), ScaleDpi(200), ScaleDpi(60));
+        for (int i = 0; i < 4; ++i) {
+            auto* label = new TLabel(Form);
+            label->SetParent(box);
+            label->SetBounds(4, 4 + ScaleDpi(30) * i, ScaleDpi(150), ScaleDpi(20));
+            label->SetCaption("Row " + std::to_string(i + 1));
+        }
+        box->Loaded();
+        EXPECT_FALSE(box->HorzScrollBar.Visible);
+        EXPECT_EQ(box->VertScrollBar.Increment, ScaleDpi(100));
+        EXPECT_TRUE(box->VertScrollBar.Tracking);
+        if (dark)
+            for (TWinControl* c :
+                 std::initializer_list<TWinControl*>{button, combo, spin, memo, box}) {
+                c->SetDark(true);
+                darkOnes.push_back(c);
+            }
+    }
+    Form->Show();
+    Pump(20);
+    for (TWinControl* c : darkOnes) {
+        RECT update;
+        EXPECT_FALSE(GetUpdateRect(c->Handle(), &update, FALSE)) << c->ClassName();
+    }
+    SaveShot(Form->Handle(), "plain-controls");
+    auto* box = dynamic_cast<TVzScrollBox*>(darkOnes.back());
+    ASSERT_NE(box, nullptr);
+    SendMessageW(box->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_GT(box->VertPosition(), 0) << "a step down scrolls the rows";
 }
 
 } // namespace
