@@ -10,17 +10,6 @@ const bool Registered = [] {
     return true;
 }();
 
-TShiftState KeyboardShift() {
-    TShiftState s;
-    if (GetKeyState(VK_SHIFT) < 0)
-        s.Include(TShiftStateEnum::ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
-        s.Include(TShiftStateEnum::ssCtrl);
-    if (GetKeyState(VK_MENU) < 0)
-        s.Include(TShiftStateEnum::ssAlt);
-    return s;
-}
-
 } // namespace
 
 TVzHotKey::TVzHotKey(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -102,11 +91,11 @@ LRESULT TVzHotKey::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        KeyDown(std::uint16_t(wParam), KeyboardShift());
+        KeyDown(std::uint16_t(wParam), KeyboardShiftState());
         return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        KeyUp(std::uint16_t(wParam), KeyboardShift());
+        KeyUp(std::uint16_t(wParam), KeyboardShiftState());
         return 0;
     default:
         return TCustomControl::WndProc(msg, wParam, lParam);

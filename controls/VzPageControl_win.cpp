@@ -460,13 +460,7 @@ void TVzPageControl::SetTabListThemed(bool value) {
 }
 
 void TVzPageControl::SetImages(TImageList* images) {
-    if (FImages)
-        FImages->UnRegisterChanges(&FImagesLink);
-    FImages = images;
-    if (FImages) {
-        FImages->RegisterChanges(&FImagesLink);
-        FImages->FreeNotification(this);
-    }
+    ReplaceImageList(FImages, images, FImagesLink, *this);
     Invalidate();
 }
 

@@ -47,15 +47,9 @@ void TVzToolButton::SetCloseButton(bool value) {
 }
 
 void TVzToolButton::SetImages(TImageList* images) {
-    if (FImages)
-        FImages->UnRegisterChanges(&FImagesLink);
-    FImages = images;
-    if (FImages) {
-        FImages->RegisterChanges(&FImagesLink);
-        FImages->FreeNotification(this);
-    } else {
+    ReplaceImageList(FImages, images, FImagesLink, *this);
+    if (!FImages)
         FImageIndex = -1;
-    }
     Invalidate();
 }
 

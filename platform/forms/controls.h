@@ -10,6 +10,11 @@
 
 class TWinControl;
 
+#ifdef _WIN32
+// Shift, Ctrl and Alt as the keyboard holds them now.
+TShiftState KeyboardShiftState();
+#endif
+
 struct TMessage {
     UINT Msg;
     WPARAM WParam;

@@ -14,6 +14,17 @@ constexpr wchar_t SystemControlProperty[] = L"DriftpadControl";
 
 } // namespace
 
+TShiftState KeyboardShiftState() {
+    TShiftState shift;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift.Include(TShiftStateEnum::ssShift);
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift.Include(TShiftStateEnum::ssCtrl);
+    if (GetKeyState(VK_MENU) < 0)
+        shift.Include(TShiftStateEnum::ssAlt);
+    return shift;
+}
+
 TControl::~TControl() {
     if (FParent)
         SetParent(nullptr);

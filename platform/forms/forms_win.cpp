@@ -35,14 +35,7 @@ bool ActionShortCutKeyDown(const MSG& msg) {
         dynamic_cast<TForm*>(TWinControl::FindControl(GetAncestor(msg.hwnd, GA_ROOT)));
     if (!form)
         return false;
-    using enum TShiftStateEnum;
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0)
-        shift.Include(ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
-        shift.Include(ssCtrl);
-    if (GetKeyState(VK_MENU) < 0)
-        shift.Include(ssAlt);
+    const TShiftState shift = KeyboardShiftState();
     return ActionListsTakeShortCut(form, ShortCut(key, shift));
 }
 

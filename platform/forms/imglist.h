@@ -78,3 +78,7 @@ private:
     std::string FIconName;
     mutable HIMAGELIST FHandle = nullptr;
 };
+
+// Moves link from the list in field to images, which tells watcher when it is freed.
+void ReplaceImageList(TImageList*& field, TImageList* images, TChangeLink& link,
+                      TComponent& watcher);

@@ -187,3 +187,14 @@ void TImageList::Loaded() {
     if (first < 0)
         throw EFormError(Name() + ": the bitmap " + FBitmapName + " does not fit the image list");
 }
+
+void ReplaceImageList(TImageList*& field, TImageList* images, TChangeLink& link,
+                      TComponent& watcher) {
+    if (field)
+        field->UnRegisterChanges(&link);
+    field = images;
+    if (field) {
+        field->RegisterChanges(&link);
+        field->FreeNotification(&watcher);
+    }
+}

@@ -15,17 +15,6 @@ constexpr UINT DropExpandDelay = 1000;
 constexpr int ButtonSize = 9;
 constexpr int CheckBoxSize = 13;
 
-TShiftState KeyShift() {
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0)
-        shift.Include(TShiftStateEnum::ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
-        shift.Include(TShiftStateEnum::ssCtrl);
-    if (GetKeyState(VK_MENU) < 0)
-        shift.Include(TShiftStateEnum::ssAlt);
-    return shift;
-}
-
 RECT ToRECT(const TRect& r) {
     return {r.Left, r.Top, r.Right, r.Bottom};
 }
@@ -130,7 +119,7 @@ public:
                 POINT p{pt.x, pt.y};
                 ScreenToClient(FTree.Handle(), &p);
                 std::uint32_t e = *effect;
-                FTree.OnDragDrop(&FTree, nullptr, data, KeyShift(), TPoint{p.x, p.y}, e,
+                FTree.OnDragDrop(&FTree, nullptr, data, KeyboardShiftState(), TPoint{p.x, p.y}, e,
                                  FTree.FDropMode);
                 *effect = e;
             }
@@ -161,7 +150,7 @@ private:
                 e = DROPEFFECT_COPY;
             bool accept = static_cast<bool>(FTree.OnDragOver);
             if (FTree.OnDragOver)
-                FTree.OnDragOver(&FTree, nullptr, KeyShift(), state, TPoint{p.x, p.y},
+                FTree.OnDragOver(&FTree, nullptr, KeyboardShiftState(), state, TPoint{p.x, p.y},
                                  FTree.FDropMode, e, accept);
             *effect = accept ? e : DROPEFFECT_NONE;
             FTree.Invalidate();
@@ -1002,7 +991,7 @@ LRESULT TLazVirtualStringTree::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-        KeyDown(static_cast<std::uint16_t>(wParam), KeyShift());
+        KeyDown(static_cast<std::uint16_t>(wParam), KeyboardShiftState());
         return 0;
     case WM_CHAR: {
         const auto ch = static_cast<wchar_t>(wParam);
