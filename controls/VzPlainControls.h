@@ -4,9 +4,30 @@
 // vertical step.
 #pragma once
 #ifdef _WIN32
+#include "controls/mydarkmode.h"
 #include "platform/forms/scrollbox.h"
 #include "platform/forms/spin.h"
 #include "platform/forms/stdctrls.h"
+
+// A control of the system whose first dark pass on message Msg (instead of the base painting)
+// switches the window theme and nudges the width, so that the system paints it anew.
+template <typename Base, UINT Msg> class TVzDarkFirstPaint : public Base {
+public:
+    using Base::Base;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == Msg && this->Dark() && !FDarkPainted) {
+            FDarkPainted = true;
+            DarkFirstPaintNudge(*this);
+            return 0;
+        }
+        return Base::WndProc(msg, wParam, lParam);
+    }
+
+private:
+    bool FDarkPainted = false;
+};
 
 class TVzButton : public TButton {
 public:
@@ -20,29 +41,17 @@ private:
     bool FDarkPainted = false;
 };
 
-class TVzComboBox : public TComboBox {
+class TVzComboBox : public TVzDarkFirstPaint<TComboBox, WM_PAINT> {
 public:
-    using TComboBox::TComboBox;
+    using TVzDarkFirstPaint::TVzDarkFirstPaint;
     std::string ClassName() const override { return "TVzComboBox"; }
-
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    bool FDarkPainted = false;
 };
 
 // Its first dark pass is on WM_NCPAINT; its WM_PAINT is the base one.
-class TVzSpinEdit : public TSpinEdit {
+class TVzSpinEdit : public TVzDarkFirstPaint<TSpinEdit, WM_NCPAINT> {
 public:
-    using TSpinEdit::TSpinEdit;
+    using TVzDarkFirstPaint::TVzDarkFirstPaint;
     std::string ClassName() const override { return "TVzSpinEdit"; }
-
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    bool FDarkPainted = false;
 };
 
 // Dark, it moves into a themed panel of its own on its parent and fills it without a border.
@@ -58,9 +67,9 @@ private:
     bool FDarkPainted = false;
 };
 
-class TVzScrollBox : public TScrollBox {
+class TVzScrollBox : public TVzDarkFirstPaint<TScrollBox, WM_PAINT> {
 public:
-    using TScrollBox::TScrollBox;
+    using TVzDarkFirstPaint::TVzDarkFirstPaint;
     std::string ClassName() const override { return "TVzScrollBox"; }
 
     // Scroll actions of a form designer: they always read False and do nothing at run time.
@@ -69,11 +78,5 @@ public:
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
     void Loaded() override;
-
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    bool FDarkPainted = false;
 };
 #endif

@@ -29,24 +29,6 @@ LRESULT TVzButton::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return TButton::WndProc(msg, wParam, lParam);
 }
 
-LRESULT TVzComboBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PAINT && FDark && !FDarkPainted) {
-        FDarkPainted = true;
-        DarkFirstPaintNudge(*this);
-        return 0;
-    }
-    return TComboBox::WndProc(msg, wParam, lParam);
-}
-
-LRESULT TVzSpinEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCPAINT && FDark && !FDarkPainted) {
-        FDarkPainted = true;
-        DarkFirstPaintNudge(*this);
-        return 0;
-    }
-    return TSpinEdit::WndProc(msg, wParam, lParam);
-}
-
 LRESULT TVzMemo::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != WM_PAINT || !FDark || FDarkPainted || !FParent)
         return TMemo::WndProc(msg, wParam, lParam);
@@ -72,7 +54,7 @@ LRESULT TVzMemo::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TVzScrollBox::Loaded() {
-    TScrollBox::Loaded();
+    TVzDarkFirstPaint::Loaded();
     HorzScrollBar.Visible = false;
     VertScrollBar.Increment = ScaleDpi(100);
     VertScrollBar.Tracking = false;
@@ -83,14 +65,5 @@ void TVzScrollBox::Loaded() {
 void TVzScrollBox::SetProperty(const std::string& name, const TFormValue& value) {
     if (name == "aaa_1UP" || name == "aaa_2DOWN")
         return; // design-time actions, never stored
-    TScrollBox::SetProperty(name, value);
-}
-
-LRESULT TVzScrollBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PAINT && FDark && !FDarkPainted) {
-        FDarkPainted = true;
-        DarkFirstPaintNudge(*this);
-        return 0;
-    }
-    return TScrollBox::WndProc(msg, wParam, lParam);
+    TVzDarkFirstPaint::SetProperty(name, value);
 }
