@@ -10,6 +10,7 @@
 #include "controls/VzHotkey.h"
 #include "controls/VzHtmLabel.h"
 #include "controls/VzLabel.h"
+#include "controls/VzLinkLabel.h"
 #include "controls/VzPlainControls.h"
 #include "controls/VzProgressBar.h"
 #include "controls/VzRadioButton.h"
@@ -527,6 +528,65 @@ TEST_F(Widgets, PlainControlsLightAndDark) {
     ASSERT_NE(box, nullptr);
     SendMessageW(box->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
     EXPECT_GT(box->VertPosition(), 0) << "a step down scrolls the rows";
+}
+
+} // namespace
+
+namespace {
+
+// What the timer inside the link label's menu saw, and the choice it made.
+std::vector<std::string> LinkMenu;
+void CALLBACK ChooseSecond(HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup)
+        return;
+    KillTimer(nullptr, id);
+    const HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
+        LinkMenu.push_back(WideToUtf8(text));
+    }
+    SaveShot(GetDesktopWindow(), "link-label-menu");
+    PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// The link label's looks: a plain link, hovered, with an image, disabled, a drop-down; and its
+// built-in menu, whose choice becomes the caption.
+TEST_F(Widgets, LinkLabels) {
+    auto* images = new TImageList(Form);
+    images->SetSize(ScaleDpi(16), ScaleDpi(16));
+    images->AddIcon(LoadIconW(nullptr, IDI_INFORMATION));
+    auto* plain = Add<TVzLinkLabel>(16, 16, "example.org");
+    plain->Underline = false;
+    auto* hovered = Add<TVzLinkLabel>(16, 46, "hovered link");
+    hovered->MouseEnter();
+    auto* withImage = Add<TVzLinkLabel>(16, 76, "with an image");
+    withImage->SetImages(images);
+    withImage->SetImageIndex(0);
+    withImage->SetMyAutoSize(true);
+    auto* disabled = Add<TVzLinkLabel>(16, 106, "disabled");
+    disabled->SetEnabled(false);
+    auto* dropDown = Add<TVzLinkLabel>(16, 136, "kelvo");
+    dropDown->SetMenuItems("kelvo|windows;all programs");
+    dropDown->SetShowDropDown(true);
+    int changes = 0;
+    dropDown->OnMyMenuChange = [&](TObject*) { ++changes; };
+    Form->Show();
+    Pump();
+    SaveShot(Form->Handle(), "link-labels");
+    EXPECT_EQ(hovered->Cursor(), crHandPoint);
+    EXPECT_EQ(disabled->Cursor(), crDefault);
+    EXPECT_GT(withImage->Width(), ScaleDpi(20) + images->Width());
+    LinkMenu.clear();
+    SetTimer(nullptr, 0, 200, ChooseSecond);
+    dropDown->Click();
+    Pump(5);
+    EXPECT_EQ(LinkMenu, (std::vector<std::string>{"kelvo", "windows", "all programs"}));
+    EXPECT_EQ(dropDown->Caption(), "windows");
+    EXPECT_EQ(changes, 1);
 }
 
 } // namespace
