@@ -41,7 +41,7 @@ TColor HtmLabelFrameColor(const TVzHtmLabelLook& look);
 
 using TVzHtmlClickEvent = std::function<void(TObject* Sender, std::string Href)>;
 
-class TVzHtmLabel : public TLabel {
+class TVzHtmLabel : public TSelfPaintedLabel {
 public:
     explicit TVzHtmLabel(TComponent* AOwner);
     ~TVzHtmLabel() override;
@@ -80,8 +80,8 @@ public:
     void MouseLeave() override;
 
 protected:
+    void PaintLabel(HDC dc) override;
     void CreateParams(TCreateParams& params) override;
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
     template <typename T> void Store(T& field, T value) {
@@ -91,7 +91,6 @@ private:
         Invalidate();
     }
     TVzHtmLabelLook Look() const;
-    void Paint(HDC dc);
     // The link under a point of the client area, empty when none.
     std::string LinkAt(TPoint point);
     // The hand goes back to the label's own cursor.

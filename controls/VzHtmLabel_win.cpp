@@ -17,7 +17,7 @@ const bool Registered = [] {
 
 } // namespace
 
-TVzHtmLabel::TVzHtmLabel(TComponent* AOwner) : TLabel(AOwner), FCanvas(*this) {
+TVzHtmLabel::TVzHtmLabel(TComponent* AOwner) : TSelfPaintedLabel(AOwner), FCanvas(*this) {
     FParentColor = true;
     SetAutoSize(false);
     SetHeight(17);
@@ -50,21 +50,21 @@ std::string TVzHtmLabel::GetMarkupCaption() {
 }
 
 void TVzHtmLabel::SetCaption(const std::string& caption) {
-    TLabel::SetCaption(caption);
+    TSelfPaintedLabel::SetCaption(caption);
     // Readers of the window get the text without its markup.
     if (HandleAllocated())
         SetWindowTextW(Handle(), Utf8ToWide(MarkupPlainText(caption)).c_str());
 }
 
 void TVzHtmLabel::CreateParams(TCreateParams& params) {
-    TLabel::CreateParams(params);
+    TSelfPaintedLabel::CreateParams(params);
     params.Caption = Utf8ToWide(MarkupPlainText(FCaption));
 }
 
 void TVzHtmLabel::SetVisible(bool visible) {
     if (!visible)
         ReleaseHandCursor();
-    TLabel::SetVisible(visible);
+    TSelfPaintedLabel::SetVisible(visible);
 }
 
 void TVzHtmLabel::ReleaseHandCursor() {
@@ -92,14 +92,14 @@ void TVzHtmLabel::SetProperty(const std::string& name, const TFormValue& value) 
     else if (name == "OnLinkClick")
         SetEventProperty(OnLinkClick, name, value);
     else
-        TLabel::SetProperty(name, value);
+        TSelfPaintedLabel::SetProperty(name, value);
 }
 
 void TVzHtmLabel::Loaded() {
     // The label never sizes itself as a plain label does, also when its form file says so:
     // switched off before the base step, which would size it to the caption's plain text.
     SetAutoSize(false);
-    TLabel::Loaded();
+    TSelfPaintedLabel::Loaded();
 }
 
 std::string TVzHtmLabel::LinkAt(TPoint point) {
@@ -112,13 +112,13 @@ std::string TVzHtmLabel::LinkAt(TPoint point) {
 }
 
 void TVzHtmLabel::MouseMove(TShiftState shift, int x, int y) {
-    TLabel::MouseMove(shift, x, y);
+    TSelfPaintedLabel::MouseMove(shift, x, y);
     if (Screen)
         Screen->SetCursor(LinkAt({x, y}).empty() ? Cursor() : crHandPoint);
 }
 
 void TVzHtmLabel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    TLabel::MouseUp(button, shift, x, y);
+    TSelfPaintedLabel::MouseUp(button, shift, x, y);
     const std::string link = LinkAt({x, y});
     if (link.empty())
         return;
@@ -129,11 +129,11 @@ void TVzHtmLabel::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
 }
 
 void TVzHtmLabel::MouseLeave() {
-    TLabel::MouseLeave();
+    TSelfPaintedLabel::MouseLeave();
     ReleaseHandCursor();
 }
 
-void TVzHtmLabel::Paint(HDC dc) {
+void TVzHtmLabel::PaintLabel(HDC dc) {
     const TLentCanvas lent(FCanvas, dc);
     TCanvas& canvas = FCanvas;
     canvas.Font().Assign(Font());
@@ -165,19 +165,4 @@ void TVzHtmLabel::Paint(HDC dc) {
     }
     TMyDrawHtmlInfo info;
     DrawHtml(info, canvas, client, text, FWordWrap, {0, 0}, GetTextIndent(), FDark, true);
-}
-
-LRESULT TVzHtmLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_ERASEBKGND:
-        return 1; // the paint fills the whole client area
-    case WM_PAINT: {
-        const TPaintScope ps(Handle());
-        const TDoubleBuffer buffer(ps.DC(), ps.Rect());
-        Paint(buffer.DC());
-        return 0;
-    }
-    default:
-        return TLabel::WndProc(msg, wParam, lParam);
-    }
 }

@@ -20,7 +20,7 @@ TColor LinkLabelArrowColor(bool enabled, bool dark);
 #include "platform/forms/menus.h"
 #include "platform/forms/stdctrls.h"
 
-class TVzLinkLabel : public TLabel, public TPopupMenuCarrier {
+class TVzLinkLabel : public TSelfPaintedLabel, public TPopupMenuCarrier {
 public:
     explicit TVzLinkLabel(TComponent* AOwner);
     ~TVzLinkLabel() override;
@@ -56,11 +56,10 @@ public:
     void Loaded() override;
 
 protected:
+    void PaintLabel(HDC dc) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Paint(HDC dc);
     void DrawArrow(TCanvas& canvas, bool withImage);
     bool IsDropDown() const;
     TImageList* FImages = nullptr;

@@ -15,7 +15,7 @@ const bool Registered = [] {
 
 } // namespace
 
-TVzLinkLabel::TVzLinkLabel(TComponent* AOwner) : TLabel(AOwner) {
+TVzLinkLabel::TVzLinkLabel(TComponent* AOwner) : TSelfPaintedLabel(AOwner) {
     FImagesLink.OnChange = [this](TImageList*) { Invalidate(); };
     SetTransparent(true);
 }
@@ -100,7 +100,7 @@ bool TVzLinkLabel::IsDropDown() const {
 }
 
 void TVzLinkLabel::Click() {
-    TLabel::Click();
+    TSelfPaintedLabel::Click();
     TPopupMenu* menu = FMenu ? FMenu : FPopupOnClick ? PopupMenu : nullptr;
     if (!menu || !HandleAllocated())
         return;
@@ -110,19 +110,19 @@ void TVzLinkLabel::Click() {
 }
 
 void TVzLinkLabel::MouseEnter() {
-    TLabel::MouseEnter();
+    TSelfPaintedLabel::MouseEnter();
     FHover = true;
     Invalidate();
 }
 
 void TVzLinkLabel::MouseLeave() {
-    TLabel::MouseLeave();
+    TSelfPaintedLabel::MouseLeave();
     FHover = false;
     Invalidate();
 }
 
 void TVzLinkLabel::Notification(TComponent* AComponent, TOperation Operation) {
-    TLabel::Notification(AComponent, Operation);
+    TSelfPaintedLabel::Notification(AComponent, Operation);
     if (Operation != TOperation::opRemove)
         return;
     if (AComponent == FImages) {
@@ -145,7 +145,7 @@ void TVzLinkLabel::DrawArrow(TCanvas& c, bool withImage) {
     }
 }
 
-void TVzLinkLabel::Paint(HDC dc) {
+void TVzLinkLabel::PaintLabel(HDC dc) {
     TCanvas c;
     const TLentCanvas lent(c, dc);
     const TRect client = ClientRect();
@@ -212,21 +212,6 @@ void TVzLinkLabel::Paint(HDC dc) {
     }
 }
 
-LRESULT TVzLinkLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        const TPaintScope ps(Handle());
-        const TDoubleBuffer buffer(ps.DC(), ps.Rect());
-        Paint(buffer.DC());
-        return 0;
-    }
-    default:
-        return TLabel::WndProc(msg, wParam, lParam);
-    }
-}
-
 void TVzLinkLabel::SetProperty(const std::string& name, const TFormValue& value) {
     if (name == "Images")
         FImagesName = value.Str;
@@ -249,7 +234,7 @@ void TVzLinkLabel::SetProperty(const std::string& name, const TFormValue& value)
     else if (name == "OnMyMenuChange")
         SetEventProperty(OnMyMenuChange, name, value);
     else
-        TLabel::SetProperty(name, value);
+        TSelfPaintedLabel::SetProperty(name, value);
 }
 
 void TVzLinkLabel::Loaded() {
@@ -261,5 +246,5 @@ void TVzLinkLabel::Loaded() {
     }
     FImagesName.clear();
     FPopupMenuName.clear();
-    TLabel::Loaded();
+    TSelfPaintedLabel::Loaded();
 }

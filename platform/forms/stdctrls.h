@@ -43,6 +43,16 @@ public:
     void SetTransparent(bool transparent);
 };
 
+// A label that paints its whole client area itself, on a double buffer (no background erase).
+class TSelfPaintedLabel : public TLabel {
+public:
+    using TLabel::TLabel;
+
+protected:
+    virtual void PaintLabel(HDC dc) = 0;
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
 // A single-line edit field. Caption is its text, kept up to date as the user types.
 class TEdit : public TWinControl {
 public:

@@ -126,6 +126,21 @@ LRESULT TLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT TSelfPaintedLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1; // the paint fills the whole client area
+    case WM_PAINT: {
+        const TPaintScope ps(Handle());
+        const TDoubleBuffer buffer(ps.DC(), ps.Rect());
+        PaintLabel(buffer.DC());
+        return 0;
+    }
+    default:
+        return TLabel::WndProc(msg, wParam, lParam);
+    }
+}
+
 // ---- the system's controls ----
 
 namespace {
