@@ -13,7 +13,7 @@ TfrmQuickStart::TfrmQuickStart(TComponent* AOwner) : TForm(AOwner) {
 
 void TfrmQuickStart::FormCreate(TObject*) {
     InitFormCommon(this);
-    ImageListWindows = dynamic_cast<TImageList*>(FindComponent("ImageListWindows"));
+    ImageListWindows = FormPart<TImageList>(*this, "ImageListWindows");
 }
 
 void TfrmQuickStart::FormShow(TObject*) {

@@ -75,9 +75,7 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
 void TfrmMain::Loaded() {
     TForm::Loaded();
     const auto find = [this](auto*& field, const char* name) {
-        field = dynamic_cast<std::remove_reference_t<decltype(*field)>*>(FindComponent(name));
-        if (!field)
-            throw EFormError(std::string("TfrmMain: the form file lacks ") + name);
+        field = FormPart<std::remove_reference_t<decltype(*field)>>(*this, name);
     };
     find(Timer1, "Timer1");
     find(TrayIcon1, "TrayIcon1");
@@ -321,7 +319,7 @@ void TfrmMain::BringSettingsForward() {
     PrevForegroundWindow = nullptr;
     if (!dlgSettings)
         return;
-    SetFocus(dlgSettings->Handle());
+    ::SetFocus(dlgSettings->Handle());
     SetForegroundWindow(dlgSettings->Handle());
 }
 

@@ -27,13 +27,6 @@ const bool Registered = [] {
 TVzProgress* Instance = nullptr;
 TVzProgressState State;
 
-template <typename T> T* Part(TForm& form, const char* name) {
-    auto* c = dynamic_cast<T*>(form.FindComponent(name));
-    if (!c)
-        throw EFormError(std::string("TVzProgress: no ") + name);
-    return c;
-}
-
 std::optional<TRect> BoundsOf(const TForm* form) {
     if (!form)
         return std::nullopt;
@@ -66,14 +59,14 @@ TVzProgress::~TVzProgress() {
 
 void TVzProgress::FormCreate(TObject*) {
     InitFormCommon(this);
-    Panel4 = Part<TPanel>(*this, "Panel4");
-    ProgressBar1 = Part<TProgressBar>(*this, "ProgressBar1");
-    VzGauge1 = Part<TVzGauge>(*this, "VzGauge1");
-    VzHtmLabel1 = Part<TVzHtmLabel>(*this, "VzHtmLabel1");
-    labelCaption = Part<TVzLabel>(*this, "labelCaption");
-    PanelCancel = Part<TVzPanel>(*this, "PanelCancel");
-    pbCancel = Part<TButton>(*this, "pbCancel");
-    Timer1 = Part<TTimer>(*this, "Timer1");
+    Panel4 = FormPart<TPanel>(*this, "Panel4");
+    ProgressBar1 = FormPart<TProgressBar>(*this, "ProgressBar1");
+    VzGauge1 = FormPart<TVzGauge>(*this, "VzGauge1");
+    VzHtmLabel1 = FormPart<TVzHtmLabel>(*this, "VzHtmLabel1");
+    labelCaption = FormPart<TVzLabel>(*this, "labelCaption");
+    PanelCancel = FormPart<TVzPanel>(*this, "PanelCancel");
+    pbCancel = FormPart<TButton>(*this, "pbCancel");
+    Timer1 = FormPart<TTimer>(*this, "Timer1");
     State.KeepOnTop = true;
     State.CloseAllowed = false;
 }

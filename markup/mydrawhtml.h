@@ -37,6 +37,6 @@ void DrawHtml(TMyDrawHtmlInfo& info, IHtmlCanvas& canvas, const TRect& rect, std
               bool wordWrap, TPoint mousePos, std::int32_t margin, bool dark, bool doDraw);
 
 // The text of markup as a reader sees it: "<br>" and "<li>" start a line (the latter with a
-// bullet), other tags go, character references are decoded. The plain dialogs show it, and a
-// markup label keeps it as its window text.
+// bullet), other tags go, character references are decoded. A markup label keeps it as its
+// window text, so that readers of the window get what the user reads.
 std::string MarkupPlainText(std::string_view markup);

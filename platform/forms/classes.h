@@ -116,6 +116,14 @@ public:
 
 #include "platform/forms/formfile.h"
 
+// The component that form owns under name, as a T: how a form class finds the parts that its
+// form file made. Raises EFormError when the file has no part of that name and class.
+template <typename T> T* FormPart(const TComponent& form, const std::string& name) {
+    if (auto* part = dynamic_cast<T*>(form.FindComponent(name)))
+        return part;
+    throw EFormError(form.ClassName() + ": the form file lacks " + name);
+}
+
 template <typename Fn>
 void TComponent::SetEventProperty(Fn& event, const std::string& propName, const TFormValue& value) {
     const std::string& handlerName = value.Str;

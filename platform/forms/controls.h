@@ -169,6 +169,14 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     int ClientWidth() const override;
     int ClientHeight() const override;
+    // Sizes the control so that its inner area gets this size (the frame stays as it is).
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    // The control and every control around it are visible and enabled.
+    bool CanFocus() const;
+    // Gives the keyboard focus to the control's window; in a form that is not shown yet, when
+    // the form is activated.
+    void SetFocus();
     void SetCaption(const std::string& caption) override;
     void SetVisible(bool visible) override;
     void SetParent(TWinControl* parent) override;

@@ -170,6 +170,34 @@ int TWinControl::ClientHeight() const {
     return FHandle && GetClientRect(FHandle, &r) ? r.bottom - r.top : FHeight;
 }
 
+void TWinControl::SetClientWidth(int width) {
+    SetWidth(width + (Width() - ClientWidth()));
+}
+
+void TWinControl::SetClientHeight(int height) {
+    SetHeight(height + (Height() - ClientHeight()));
+}
+
+bool TWinControl::CanFocus() const {
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled())
+            return false;
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    // Focusing a window of a hidden form would activate the form before it shows: the form
+    // gives the focus when it is activated instead.
+    const HWND root = GetAncestor(Handle(), GA_ROOT);
+    if (root != Handle() && !IsWindowVisible(root)) {
+        if (auto* form = dynamic_cast<TForm*>(FindControl(root))) {
+            form->FocusOnActivate(this);
+            return;
+        }
+    }
+    ::SetFocus(Handle());
+}
+
 void TWinControl::SetVisible(bool visible) {
     TControl::SetVisible(visible);
     if (FHandle)

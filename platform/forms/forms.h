@@ -13,7 +13,8 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-enum class TFormStyle { fsNormal, fsStayOnTop };
+// Both stay-on-top styles keep the window above all windows of the system.
+enum class TFormStyle { fsNormal, fsStayOnTop, fsSystemStayOnTop };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize };
 using TBorderIcons = TFlagSet<TBorderIcon>;
@@ -56,15 +57,27 @@ public:
     // Closing a modal form ends its modal loop with mrCancel (unless a result is set already).
     void Close();
     // Shows the form and runs a nested message loop, the program's other windows of this
-    // thread disabled, until ModalResult is set; the form is then hidden. A quit message ends
-    // the loop too (with mrCancel) and stays for the outer loop.
+    // thread disabled, until ModalResult is set; the form is then hidden and the window that
+    // was active before gets the activation back. A quit message ends the loop too (with
+    // mrCancel) and stays for the outer loop.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
-    void SetModalResult(TModalResult result) { FModalResult = result; }
+    // Setting a result ends the modal loop, also from a message sent by another thread.
+    void SetModalResult(TModalResult result);
     bool Modal() const { return FModal; }
     void SetVisible(bool visible) override;
     bool Active() const { return FActive; }
     TFormStyle FormStyle() const { return FFormStyle; }
+    // Takes effect at once, also on a window that is shown.
+    void SetFormStyle(TFormStyle style);
+    // The form whose window owns this one's (it stays above it and goes with it); none by
+    // default. Form files may say PopupMode = pmExplicit: the owner is only ever this one.
+    TForm* PopupParent() const { return FPopupParent; }
+    void SetPopupParent(TForm* parent);
+    // The control that gets the focus when the form is next activated (SetFocus of a control
+    // whose form is not shown yet lands here). A form also keeps the control that had the focus
+    // when it lost the activation and gives it back.
+    void FocusOnActivate(TWinControl* control);
     // The frame and the caption's buttons, as the window is made (set them before it is).
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     TBorderIcons BorderIcons() const { return FBorderIcons; }
@@ -93,6 +106,8 @@ private:
     bool FModal = false;
     TModalResult FModalResult = mrNone;
     TFormStyle FFormStyle = TFormStyle::fsNormal;
+    TForm* FPopupParent = nullptr;
+    HWND FFocusOnActivate = nullptr;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TBorderIcons FBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMinimize,
                               TBorderIcon::biMaximize};

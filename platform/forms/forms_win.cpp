@@ -39,6 +39,44 @@ bool ActionShortCutKeyDown(const MSG& msg) {
     return ActionListsTakeShortCut(form, ShortCut(key, shift));
 }
 
+// The enabled, visible default button of a control tree; null when it has none.
+TButton* FindDefaultButton(TWinControl* parent) {
+    for (TControl* c : parent->Controls()) {
+        if (auto* button = dynamic_cast<TButton*>(c);
+            button && button->Default() && button->CanFocus())
+            return button;
+        if (auto* inner = dynamic_cast<TWinControl*>(c); inner && inner->Visible())
+            if (TButton* found = FindDefaultButton(inner))
+                return found;
+    }
+    return nullptr;
+}
+
+// Enter in one of our forms presses the focused push button, else the form's default button;
+// a control that takes Enter itself (a memo, one that wants every key) keeps it.
+bool EnterPressesButton(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN)
+        return false;
+    const TShiftState shift = KeyboardShiftState();
+    if (shift.Contains(TShiftStateEnum::ssCtrl) || shift.Contains(TShiftStateEnum::ssAlt))
+        return false;
+    MSG copy = msg;
+    const LRESULT code =
+        SendMessageW(msg.hwnd, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&copy));
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+        return false;
+    auto* form = dynamic_cast<TForm*>(TWinControl::FindControl(GetAncestor(msg.hwnd, GA_ROOT)));
+    if (!form)
+        return false;
+    auto* button = dynamic_cast<TButton*>(TWinControl::FindControl(msg.hwnd));
+    if (!button || !button->CanFocus())
+        button = FindDefaultButton(form);
+    if (!button)
+        return false;
+    SendMessageW(button->Handle(), BM_CLICK, 0, 0);
+    return true;
+}
+
 } // namespace
 
 // ---- TForm ----
@@ -93,9 +131,13 @@ void TForm::SetProperty(const std::string& name, const TFormValue& value) {
         SetEventProperty(OnClose, name, value);
     else if (name == "OnCloseQuery")
         SetEventProperty(OnCloseQuery, name, value);
-    else if (name == "FormStyle")
-        FFormStyle = value.Str == "fsStayOnTop" ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal;
-    else if (name == "BorderStyle") {
+    else if (name == "FormStyle") {
+        if (!ReadEnum(value, {"fsNormal", "fsStayOnTop", "fsSystemStayOnTop"}, FFormStyle))
+            throw EFormError(Name() + ".FormStyle: unknown value " + value.Str);
+    } else if (name == "PopupMode") {
+        if (value.Str != "pmExplicit" && value.Str != "pmNone")
+            throw EFormError(Name() + ".PopupMode: unsupported value " + value.Str);
+    } else if (name == "BorderStyle") {
         if (!ReadEnum(value, {"bsNone", "bsSingle", "bsSizeable", "bsDialog"}, FBorderStyle))
             throw EFormError(Name() + ".BorderStyle: unknown value " + value.Str);
     } else if (name == "BorderIcons") {
@@ -145,11 +187,29 @@ void TForm::CreateParams(TCreateParams& params) {
         }
     }
     params.Style |= WS_CLIPCHILDREN;
-    params.Parent = nullptr;
-    if (FFormStyle == TFormStyle::fsStayOnTop)
+    params.Parent = FPopupParent ? FPopupParent->Handle() : nullptr;
+    if (FFormStyle != TFormStyle::fsNormal)
         params.ExStyle |= WS_EX_TOPMOST;
     if (Application && Application->MainForm() == this && Application->MainFormOnTaskBar)
         params.ExStyle |= WS_EX_APPWINDOW;
+}
+
+void TForm::FocusOnActivate(TWinControl* control) {
+    FFocusOnActivate = control ? control->Handle() : nullptr;
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    FFormStyle = style;
+    if (HandleAllocated())
+        SetWindowPos(Handle(), style == TFormStyle::fsNormal ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0,
+                     0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TForm::SetPopupParent(TForm* parent) {
+    FPopupParent = parent;
+    if (HandleAllocated())
+        SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT,
+                          reinterpret_cast<LONG_PTR>(parent ? parent->Handle() : nullptr));
 }
 
 void TForm::SetVisible(bool visible) {
@@ -189,6 +249,7 @@ TModalResult TForm::ShowModal() {
         HWND Self;
         std::vector<HWND> Windows;
     } disabled{Handle(), {}};
+    const HWND activeBefore = GetActiveWindow();
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM data) -> BOOL {
@@ -213,7 +274,18 @@ TModalResult TForm::ShowModal() {
         EnableWindow(window, TRUE);
     FModal = false;
     Hide();
+    if (activeBefore && activeBefore != disabled.Self && IsWindow(activeBefore) &&
+        IsWindowVisible(activeBefore))
+        SetActiveWindow(activeBefore);
     return FModalResult;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+    FModalResult = result;
+    // The loop waits for a posted message: a result set while a sent message (a click from
+    // another thread, BM_CLICK) is handled would otherwise wait for the next input.
+    if (FModal && result != mrNone && HandleAllocated())
+        PostMessageW(Handle(), WM_NULL, 0, 0);
 }
 
 void TForm::Close() {
@@ -222,7 +294,7 @@ void TForm::Close() {
         if (OnCloseQuery)
             OnCloseQuery(this, canClose);
         if (canClose && FModalResult == mrNone)
-            FModalResult = mrCancel;
+            SetModalResult(mrCancel);
         return;
     }
     bool canClose = true;
@@ -263,9 +335,22 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // The focus comes back here when the form is activated again.
+            const HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus))
+                FFocusOnActivate = focus;
+        }
+        // The default gives the focus to the form's window; the control that should have it
+        // gets it afterwards, and OnActivate may still move it.
+        const LRESULT result = TWinControl::WndProc(msg, wParam, lParam);
         if (LOWORD(wParam) != WA_INACTIVE) {
             Screen->FActiveForm = this;
+            if (FFocusOnActivate && IsChild(Handle(), FFocusOnActivate) &&
+                IsWindowVisible(FFocusOnActivate) && IsWindowEnabled(FFocusOnActivate))
+                ::SetFocus(FFocusOnActivate);
+            FFocusOnActivate = nullptr;
             if (!FActive) {
                 FActive = true;
                 if (OnActivate)
@@ -276,7 +361,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (OnDeactivate)
                 OnDeactivate(this);
         }
-        break;
+        return result;
+    }
     case WM_CLOSE:
         Close();
         return 0;
@@ -368,7 +454,7 @@ bool TApplication::HandleMessage(MSG& msg) {
     try {
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && HelpKeyDown(msg.hwnd))
             return true;
-        if (ActionShortCutKeyDown(msg))
+        if (ActionShortCutKeyDown(msg) || EnterPressesButton(msg))
             return true;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

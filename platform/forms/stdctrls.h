@@ -73,17 +73,34 @@ protected:
 };
 
 // A push button; OnClick runs when it is pressed (by the mouse, the keyboard or BM_CLICK).
+// Enter presses the focused button, or else the form's default button (see TApplication).
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* AOwner);
     std::string ClassName() const override { return "TButton"; }
 
+    // The default button: drawn with the heavier frame, and pressed by Enter wherever the
+    // focus is in its form (unless the focused control takes Enter itself).
+    bool Default() const { return FDefault; }
+    void SetDefault(bool value);
+    // Tab stops at the button.
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value);
+    // Not 0: a click also ends its modal form with this result (mrOk, mrCancel...).
+    int ModalResult = 0;
+
+    void Click() override;
     void SetProperty(const std::string& name, const TFormValue& value) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     bool ReflectedMessage(TMessage& message) override;
     void FontChanged() override;
+
+private:
+    DWORD ButtonStyle() const;
+    bool FDefault = false;
+    bool FTabStop = true;
 };
 
 enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };

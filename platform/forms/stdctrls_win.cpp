@@ -207,11 +207,41 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
     SetBounds(0, 0, 75, 25);
 }
 
+DWORD TButton::ButtonStyle() const {
+    return FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
 void TButton::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     params.WindowClass = L"BUTTON";
     params.SystemClass = true;
-    params.Style |= WS_TABSTOP | BS_PUSHBUTTON;
+    params.Style |= ButtonStyle() | (FTabStop ? WS_TABSTOP : 0);
+}
+
+void TButton::SetDefault(bool value) {
+    FDefault = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), BM_SETSTYLE, ButtonStyle(), TRUE);
+}
+
+void TButton::SetTabStop(bool value) {
+    FTabStop = value;
+    if (!HandleAllocated())
+        return;
+    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    SetWindowLongPtrW(Handle(), GWL_STYLE, value ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+void TButton::Click() {
+    TWinControl::Click();
+    if (ModalResult == 0)
+        return;
+    for (TControl* c = Parent(); c; c = c->Parent())
+        if (auto* form = dynamic_cast<TForm*>(c)) {
+            if (form->Modal())
+                form->SetModalResult(ModalResult);
+            break;
+        }
 }
 
 bool TButton::ReflectedMessage(TMessage& m) {
@@ -231,7 +261,14 @@ void TButton::FontChanged() {
 }
 
 void TButton::SetProperty(const std::string& name, const TFormValue& value) {
-    TWinControl::SetProperty(name, value);
+    if (name == "Default")
+        SetDefault(value.AsBool());
+    else if (name == "TabStop")
+        SetTabStop(value.AsBool());
+    else if (name == "ModalResult")
+        ModalResult = value.AsInt();
+    else
+        TWinControl::SetProperty(name, value);
 }
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {

@@ -368,6 +368,79 @@ bool CloseWithOk(HWND dialog) {
     return PostMsg(dialog, WM_CLOSE);
 }
 
+namespace {
+
+bool IsVisiblePushButton(const ControlInfo& c) {
+    const LONG type = GetWindowLongW(c.hwnd, GWL_STYLE) & BS_TYPEMASK;
+    return SameTextNoCase(W(c.cls), L"Button") && c.visible && IsWindowEnabled(c.hwnd) &&
+           (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+int LeftOf(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r.left;
+}
+
+} // namespace
+
+TaskDialogInfo ReadTaskDialog(HWND dialog) {
+    TaskDialogInfo info;
+    info.hwnd = dialog;
+    info.caption = WindowText(dialog);
+    info.topmost = (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    std::vector<ControlInfo> buttons;
+    for (const auto& c : Children(dialog)) {
+        // The header is the one panel with a caption; the body is the markup label, whose
+        // window text is what it shows.
+        if (c.cls == "TPanel" && c.visible && !c.text.empty())
+            info.header = c.text;
+        else if (c.cls == "TVzHtmLabel")
+            info.body = c.text;
+        else if (IsVisiblePushButton(c))
+            buttons.push_back(c);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const ControlInfo& a, const ControlInfo& b) {
+        return LeftOf(a.hwnd) < LeftOf(b.hwnd);
+    });
+    for (const auto& b : buttons)
+        info.buttons.push_back(b.text);
+    return info;
+}
+
+std::optional<TaskDialogInfo> WaitForTaskDialog(uint32_t pid, std::string_view header,
+                                                uint32_t timeoutMs) {
+    const uint64_t end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        for (const auto& w : TopWindows(pid)) {
+            if (w.cls != "TMyTaskDialog" || !w.visible)
+                continue;
+            TaskDialogInfo info = ReadTaskDialog(w.hwnd);
+            if (header.empty() || info.header == header)
+                return info;
+        }
+        if (GetTickCount64() >= end)
+            return std::nullopt;
+        SleepMs(20);
+    }
+}
+
+std::optional<TaskDialogInfo> FindTaskDialog(uint32_t pid, std::string_view header) {
+    return WaitForTaskDialog(pid, header, 0);
+}
+
+HWND TaskDialogButton(HWND dialog, std::string_view caption) {
+    for (const auto& c : Children(dialog))
+        if (IsVisiblePushButton(c) && c.text == caption)
+            return c.hwnd;
+    return nullptr;
+}
+
+bool PressTaskDialogButton(HWND dialog, std::string_view caption) {
+    const HWND button = TaskDialogButton(dialog, caption);
+    return button && ClickButton(button);
+}
+
 void UseUnmanagedWindows() {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", 0, nullptr, 0,

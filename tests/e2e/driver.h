@@ -115,6 +115,31 @@ bool ClickButton(HWND button);
 // posted to the button's parent), else with WM_CLOSE.
 bool CloseWithOk(HWND dialog);
 
+// ---- the program's task dialog ----
+
+// A task dialog as the user sees it: the window caption (the program's title), the coloured
+// header line, the body's text and the captions of its bottom buttons, left to right.
+struct TaskDialogInfo {
+    HWND hwnd = nullptr;
+    std::string caption;
+    std::string header;
+    std::string body;
+    std::vector<std::string> buttons;
+    bool topmost = false;
+};
+
+TaskDialogInfo ReadTaskDialog(HWND dialog);
+// The first visible task dialog of the process whose header is this one (empty: any) that
+// appears within the timeout.
+std::optional<TaskDialogInfo> WaitForTaskDialog(uint32_t pid, std::string_view header,
+                                                uint32_t timeoutMs);
+// The same, now.
+std::optional<TaskDialogInfo> FindTaskDialog(uint32_t pid, std::string_view header);
+// The dialog's bottom button with this caption, or nullptr.
+HWND TaskDialogButton(HWND dialog, std::string_view caption);
+// Clicks it (BM_CLICK), as the user would; false when there is none.
+bool PressTaskDialogButton(HWND dialog, std::string_view caption);
+
 // Lets Wine, not an X window manager, place and decorate the windows of programs started from
 // now on. Xvfb has no window manager, and Wine waits up to two seconds for one whenever it
 // hides a managed window; unmanaged windows also get their title bars drawn, as on Windows.

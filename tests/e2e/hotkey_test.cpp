@@ -118,6 +118,7 @@ TEST_F(HotkeyTest, AKeyHeldElsewhereIsLeftToItsHolderAndKeptInTheFile) {
     ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
     ASSERT_NO_FATAL_FAILURE(ExpectKeySaved());
     EXPECT_FALSE(FindTopWindow(p.Id(), "#32770", "")) << "a message was shown";
+    EXPECT_FALSE(FindTaskDialog(p.Id(), "")) << "a question was asked";
 
     PressShortCut(kQuickStartKey);
     EXPECT_TRUE(THeldKey::Pressed(5000)) << "the press did not reach the holder";

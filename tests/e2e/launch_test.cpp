@@ -73,24 +73,6 @@ std::vector<ProbeRecord> WaitForProbes(size_t count) {
     return records;
 }
 
-// The child controls of a dialog with the given class.
-std::vector<ControlInfo> ControlsOf(HWND dialog, std::string_view cls) {
-    std::vector<ControlInfo> out;
-    for (const auto& c : Children(dialog)) {
-        if (c.cls == cls)
-            out.push_back(c);
-    }
-    return out;
-}
-
-HWND ButtonCaptioned(HWND dialog, std::string_view caption) {
-    for (const auto& c : ControlsOf(dialog, "Button")) {
-        if (c.text == caption)
-            return c.hwnd;
-    }
-    return nullptr;
-}
-
 // Copies the program and the probe to a drive; the probe also as the given extra paths.
 void Install(char drive, const std::vector<std::string>& probes = {}) {
     const std::string root = std::string(1, drive) + ":\\";
@@ -150,7 +132,7 @@ TEST_F(LaunchTest, AutostartEntriesStartAsStored) {
     ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.xml", ConfigXml(entries)));
     Process p = StartDriftpad("E:\\Driftpad.exe");
     ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
-    EXPECT_FALSE(FindTopWindow(p.Id(), "", "Welcome")) << "a file exists: no first start";
+    EXPECT_FALSE(FindTaskDialog(p.Id(), "Welcome")) << "a file exists: no first start";
     const auto records = WaitForProbes(4);
     RemoveFile(windowsProbe);
     ASSERT_EQ(records.size(), 4u);
@@ -273,13 +255,12 @@ TEST_F(LaunchTest, ChangedTargetWithTheCheckOnAsksFirst) {
     Process p = StartDriftpad("E:\\Driftpad.exe");
     ASSERT_TRUE(p.Started());
 
-    const auto first = WaitForWindow(p.Id(), "#32770", "Warning", kStartTimeoutMs);
+    const auto first = WaitForTaskDialog(p.Id(), "Warning", kStartTimeoutMs);
     ASSERT_TRUE(first) << "no question for the changed file";
-    EXPECT_EQ(StaticText(first->hwnd),
-              "File has been modified since last execution:\r\n\r\nE:\\probe.exe");
-    EXPECT_TRUE(GetWindowLongW(first->hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_TRUE(ButtonCaptioned(first->hwnd, "Start modified application"));
-    const HWND cancel = ButtonCaptioned(first->hwnd, "Cancel");
+    EXPECT_EQ(first->body, "File has been modified since last execution:\r\n\r\nE:\\probe.exe");
+    EXPECT_TRUE(first->topmost);
+    EXPECT_EQ(first->buttons, (std::vector<std::string>{"Start modified application", "Cancel"}));
+    const HWND cancel = TaskDialogButton(first->hwnd, "Cancel");
     ASSERT_TRUE(cancel);
     const auto saved = ReadFileBytes("E:\\Driftpad.xml"); // with the extracted icons
     SaveScreenshot("changed-target-question");
@@ -287,17 +268,17 @@ TEST_F(LaunchTest, ChangedTargetWithTheCheckOnAsksFirst) {
 
     ASSERT_TRUE(WaitUntil(
         [&] {
-            const auto w = FindTopWindow(p.Id(), "#32770", "Warning");
-            return w && w->hwnd != first->hwnd && w->visible;
+            const auto w = FindTaskDialog(p.Id(), "Warning");
+            return w && w->hwnd != first->hwnd;
         },
         kStartTimeoutMs))
         << "no question for the second entry";
-    const auto second = FindTopWindow(p.Id(), "#32770", "Warning");
+    const auto second = FindTaskDialog(p.Id(), "Warning");
+    ASSERT_TRUE(second);
     EXPECT_TRUE(ReadProbeLog(kLog).empty()) << "Cancel started the program";
     EXPECT_EQ(ReadFileBytes("E:\\Driftpad.xml"), saved) << "Cancel saved the configuration";
-    EXPECT_EQ(StaticText(second->hwnd),
-              "File has been modified since last execution:\r\n\r\n" + odd);
-    ASSERT_TRUE(ClickButton(ButtonCaptioned(second->hwnd, "Start modified application")));
+    EXPECT_EQ(second->body, "File has been modified since last execution:\r\n\r\n" + odd);
+    ASSERT_TRUE(PressTaskDialogButton(second->hwnd, "Start modified application"));
 
     const auto records = WaitForProbes(1);
     ASSERT_EQ(records.size(), 1u);
@@ -377,8 +358,9 @@ TEST_F(LaunchTest, DamagedConfigurationFilesAreUsedAndKept) {
         EXPECT_EQ(WaitForProbes(c.starts).size(), c.starts);
         SleepMs(c.starts ? 500 : 1500);
         EXPECT_EQ(ReadProbeLog(kLog).size(), c.starts);
-        EXPECT_FALSE(FindTopWindow(p.Id(), "", "Welcome")) << "taken for a first start";
+        EXPECT_FALSE(FindTaskDialog(p.Id(), "Welcome")) << "taken for a first start";
         EXPECT_FALSE(FindTopWindow(p.Id(), "#32770", "")) << "a message was shown";
+        EXPECT_FALSE(FindTaskDialog(p.Id(), "")) << "a question was asked";
         EXPECT_EQ(ReadFileBytes("E:\\Driftpad.xml"), c.text) << "the damaged file was replaced";
         EXPECT_FALSE(FileExists("E:\\Driftpad.xml_bak"));
         p.Kill();
@@ -400,7 +382,7 @@ TEST_F(LaunchTest, AFileHeldByAnotherProgramIsNeverReplaced) {
         Process p = StartDriftpad("E:\\Driftpad.exe");
         ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
         SleepMs(1500);
-        EXPECT_FALSE(FindTopWindow(p.Id(), "", "Welcome")) << "taken for a first start";
+        EXPECT_FALSE(FindTaskDialog(p.Id(), "Welcome")) << "taken for a first start";
         CloseHandle(held);
         SleepMs(1000);
         EXPECT_EQ(ReadFileBytes("E:\\Driftpad.xml"), config);

@@ -18,16 +18,17 @@ std::string ConfigBeside(const std::string& exe) {
     return exe.substr(0, exe.size() - 4) + ".xml";
 }
 
-bool IsTopmost(HWND hwnd) {
-    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
 // Closes the first-start greeting; fails when it does not come.
 void CloseWelcome(const Process& p) {
-    const auto welcome = WaitForWindow(p.Id(), "", "Welcome", kStartTimeoutMs);
+    const auto welcome = WaitForTaskDialog(p.Id(), "Welcome", kStartTimeoutMs);
     ASSERT_TRUE(welcome) << "no Welcome window";
-    EXPECT_TRUE(IsTopmost(welcome->hwnd)) << "the Welcome window is not stay-on-top";
-    ASSERT_TRUE(CloseWithOk(welcome->hwnd));
+    EXPECT_TRUE(welcome->topmost) << "the Welcome window is not stay-on-top";
+    EXPECT_EQ(welcome->caption, "Driftpad");
+    EXPECT_EQ(welcome->body, "This is the first start of Driftpad.\r\n\r\nYou can add applications "
+                             "via the tray icon and/or call the Quick Start feature to quickly "
+                             "start applications.");
+    EXPECT_EQ(welcome->buttons, std::vector<std::string>{"OK"});
+    ASSERT_TRUE(PressTaskDialogButton(welcome->hwnd, "OK"));
     ASSERT_TRUE(WaitUntil(
         [&] { return !IsWindow(welcome->hwnd) || !IsWindowVisible(welcome->hwnd); }, 5000))
         << "the Welcome window did not close";
@@ -172,7 +173,7 @@ TEST_F(StartupTest, FirstStartGreetsOnceAndNoWindowStaysVisible) {
         // Something shown late by the start-up would appear within this pause.
         SleepMs(700);
         EXPECT_EQ(VisibleWindows(p.Id()), "") << Describe(p.Id());
-        EXPECT_FALSE(FindTopWindow(p.Id(), "", "Welcome")) << "greeted although not a first start";
+        EXPECT_FALSE(FindTaskDialog(p.Id(), "Welcome")) << "greeted although not a first start";
         const auto quickStart = FindTopWindow(p.Id(), "TfrmQuickStart", "");
         EXPECT_TRUE(quickStart) << "no Quick Start window";
         EXPECT_TRUE(!quickStart || !quickStart->visible);

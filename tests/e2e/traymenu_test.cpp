@@ -236,11 +236,13 @@ TEST_F(TrayMenuTest, ExitListsWhatStillRunsFromTheDrive) {
         EXPECT_TRUE(menu);
         if (menu)
             Choose(menu->hwnd, 6);
-        return WaitForWindow(p.Id(), "#32770", "Exit Driftpad", kStartTimeoutMs);
+        return WaitForTaskDialog(p.Id(), "Exit Driftpad", kStartTimeoutMs);
     };
     auto question = exitQuestion();
     ASSERT_TRUE(question) << "no list of running programs";
-    const std::string text = StaticText(question->hwnd);
+    EXPECT_EQ(question->buttons, (std::vector<std::string>{"Exit Now", "Cancel"}));
+    EXPECT_TRUE(question->topmost);
+    const std::string text = question->body;
     EXPECT_NE(text.find("The following applications are still running on drive E:"),
               std::string::npos)
         << text;
@@ -248,13 +250,13 @@ TEST_F(TrayMenuTest, ExitListsWhatStillRunsFromTheDrive) {
     EXPECT_EQ(text.find("Driftpad.exe"), std::string::npos) << text;
     SleepMs(300);
     SaveScreenshot("exit-running-apps");
-    ASSERT_TRUE(PressButton(question->hwnd, 101)); // Cancel
+    ASSERT_TRUE(PressTaskDialogButton(question->hwnd, "Cancel"));
     SleepMs(500);
     EXPECT_TRUE(p.Running());
     EXPECT_TRUE(probe.Running());
     question = exitQuestion();
     ASSERT_TRUE(question);
-    ASSERT_TRUE(PressButton(question->hwnd, 100)); // Exit Now
+    ASSERT_TRUE(PressTaskDialogButton(question->hwnd, "Exit Now"));
     ASSERT_TRUE(p.WaitExit(kStartTimeoutMs));
     EXPECT_EQ(p.ExitCode().value_or(99), 0u);
     EXPECT_TRUE(probe.Running()) << "nothing is closed for the user";

@@ -1,4 +1,4 @@
-// The text of markup as readers see it: the plain dialogs show it, markup labels keep it.
+// The text of markup as readers see it: markup labels keep it as their window text.
 #include "markup/mydrawhtml.h"
 
 #include <gtest/gtest.h>

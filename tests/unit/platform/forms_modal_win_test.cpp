@@ -1,8 +1,14 @@
 // Modal forms: the nested loop runs until a result is set, closing gives mrCancel, the other
 // windows of the thread are disabled meanwhile, and a quit message ends the loop and stays.
+// Enter presses the focused or the default button, whose result ends the loop; the focus set
+// before showing lands on activation; the owner, the client size and the stay-on-top style.
+#include "platform/forms/stdctrls.h"
 #include "tests/unit/platform/app_env_win.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -47,6 +53,95 @@ TEST(ModalForm, RunsUntilAResultIsSet) {
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     Free(Modal);
     Free(other);
+}
+
+// What the timer inside the modal loop saw before it pressed Enter.
+struct TEnterVisit {
+    HWND Target = nullptr; // where Enter goes
+    HWND FocusSeen = nullptr;
+};
+TEnterVisit EnterVisit;
+
+void CALLBACK PressEnter(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EnterVisit.FocusSeen = GetFocus();
+    PostMessageW(EnterVisit.Target, WM_KEYDOWN, VK_RETURN, 1);
+}
+
+TEST(ModalForm, EnterPressesTheFocusedOrTheDefaultButton) {
+    EnsureTestApplication();
+    TTestForm* other = CreateForm<TTestForm>(nullptr);
+    other->SetBounds(10, 10, 200, 100);
+    other->Show();
+    TTestForm* form = CreateForm<TTestForm>(nullptr);
+    form->SetPopupParent(other);
+    form->SetBounds(40, 40, 300, 150);
+    form->SetClientWidth(320);
+    form->SetClientHeight(120);
+    EXPECT_EQ(form->ClientWidth(), 320);
+    EXPECT_EQ(form->ClientHeight(), 120);
+    EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), other->Handle());
+    form->SetFormStyle(TFormStyle::fsSystemStayOnTop);
+    EXPECT_TRUE(GetWindowLongW(form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    auto* ok = new TButton(form);
+    ok->SetParent(form);
+    ok->SetBounds(10, 60, 75, 25);
+    ok->SetDefault(true);
+    ok->ModalResult = mrOk;
+    auto* cancel = new TButton(form);
+    cancel->SetParent(form);
+    cancel->SetBounds(100, 60, 75, 25);
+    cancel->ModalResult = mrCancel;
+    EXPECT_EQ(GetWindowLongW(ok->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+
+    const struct {
+        TWinControl* focus;
+        TModalResult result;
+    } cases[] = {{edit, mrOk}, {cancel, mrCancel}, {ok, mrOk}};
+    for (const auto& c : cases) {
+        // Set while the form is hidden: the control gets the focus when the form is activated.
+        c.focus->SetFocus();
+        EnterVisit = {c.focus->Handle(), nullptr};
+        SetTimer(nullptr, 0, 150, PressEnter);
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_EQ(EnterVisit.FocusSeen, c.focus->Handle());
+        EXPECT_EQ(GetActiveWindow(), other->Handle()) << "the activation goes back";
+    }
+    Free(form);
+    Free(other);
+}
+
+// A result set while a message sent from another thread is handled (as a click from outside
+// does) ends the loop at once: the loop waits for posted messages and must not wait for the next
+// input.
+TEST(ModalForm, AResultSetFromAnotherThreadEndsTheLoop) {
+    EnsureTestApplication();
+    TTestForm* form = CreateForm<TTestForm>(nullptr);
+    constexpr UINT CloseRequest = WM_APP + 5;
+    form->SetMessageHandler(CloseRequest, [&](TMessage& m) {
+        form->Close();
+        m.Result = 0;
+    });
+    const HWND window = form->Handle();
+    std::atomic<bool> returned{false}, stuck{false};
+    std::thread closer([&] {
+        Sleep(300);
+        SendMessageW(window, CloseRequest, 0, 0);
+        for (int i = 0; i < 40 && !returned; ++i)
+            Sleep(50);
+        if (!returned) {
+            stuck = true;
+            PostMessageW(window, WM_NULL, 0, 0); // let the loop go
+        }
+    });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    returned = true;
+    closer.join();
+    EXPECT_FALSE(stuck) << "the loop went on waiting after the result was set";
+    Free(form);
 }
 
 } // namespace
