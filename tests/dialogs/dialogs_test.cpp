@@ -468,3 +468,33 @@ TEST_F(TaskDialog, TheProgressWindowStepsAsideMeanwhile) {
 }
 
 } // namespace
+
+namespace {
+
+// A choice belongs to the main form; with several monitors it centres itself on the main form,
+// by its restored bounds while it is hidden. (Last: the test program keeps the main form.)
+TEST_F(TaskDialog, WithTwoMonitorsItCentresOnTheHiddenMainForm) {
+    TTestForm* mainForm = nullptr;
+    Application->CreateForm(mainForm);
+    ASSERT_EQ(Application->MainForm(), mainForm);
+    mainForm->SetBounds(100, 80, 700, 500);
+    TaskDialogMonitorCount() = [] { return 2; };
+    RECT window{}, client{};
+    HWND owner = nullptr;
+    WithDriver(
+        [&](HWND dialog) {
+            owner = GetWindow(dialog, GW_OWNER);
+            GetWindowRect(dialog, &window);
+            GetClientRect(dialog, &client);
+            Click(dialog, "Cancel");
+        },
+        [] {
+            return ChoiceDialog("Placed", "On the main form.", {"OK", "Cancel"});
+        });
+    TaskDialogMonitorCount() = nullptr;
+    EXPECT_EQ(owner, mainForm->Handle()) << "a choice belongs to the main form";
+    EXPECT_EQ(window.left, 100 + (700 - client.right) / 2);
+    EXPECT_EQ(window.top, 80 + (500 - client.bottom) / 2);
+}
+
+} // namespace
