@@ -4,6 +4,7 @@
 #include "platform/forms/streaming.h"
 #include "util/mytool_dpi.h"
 #include "util/mytool_forms.h"
+#include "util/mytool_strings.h"
 
 namespace {
 
@@ -134,6 +135,9 @@ void TVzToolButton::Paint() {
         Font().SetName(DefaultUiFontName());
     if (Font().Size() < DefaultUiFontSize())
         Font().SetSize(DefaultUiFontSize());
+    // A hint that was given without switching it on shows after the first paint.
+    if (!ShowHint() && !TrimText(Hint()).empty())
+        SetShowHint(true);
     const TVzToolButtonColors k = ToolButtonColors(FTheme, FCloseButton, FDark);
     c.Font().Assign(Font());
     if (!FCloseButton)

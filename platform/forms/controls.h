@@ -103,6 +103,12 @@ public:
     virtual void SetDark(bool dark);
     // The mouse is over the control (between MouseEnter and MouseLeave).
     bool MouseInControl() const { return FMouseInControl; }
+    // The hint: a tooltip while the mouse rests on a windowed control whose ShowHint is on
+    // (painted controls keep the two values only).
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& hint);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool show);
 
     TNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave;
     TMouseEvent OnMouseDown, OnMouseUp;
@@ -126,6 +132,7 @@ protected:
     virtual void ColorChanged() { Invalidate(); }
     virtual void FontChanged() { Invalidate(); }
     virtual void EnabledChanged() { Invalidate(); }
+    virtual void HintChanged() {}
     // The parent lays its aligned controls out again.
     void RequestAlign();
 
@@ -137,6 +144,8 @@ protected:
     bool FDark = false;
     bool FMouseInControl = false;
     int FHelpContext = 0;
+    std::string FHint;
+    bool FShowHint = false;
 
 private:
     friend class TWinControl;
@@ -225,6 +234,10 @@ protected:
     virtual void ValidateInsert(TControl* child) { (void)child; }
     virtual void CreateHandle();
     void DestroyHandle();
+    // The control's tool in the program's tooltip follows Hint and ShowHint (hints_win.cpp).
+    void HintChanged() override;
+    // Takes the tool out when the window goes.
+    void DropHintTool();
     // The message dispatch of the object; unhandled messages go to DefaultHandler.
     virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -70,6 +70,10 @@ void TControl::SetProperty(const std::string& name, const TFormValue& value) {
         SetCaption(value.Str);
     else if (name == "Visible")
         SetVisible(value.AsBool());
+    else if (name == "Hint")
+        SetHint(value.Str);
+    else if (name == "ShowHint")
+        SetShowHint(value.AsBool());
     else if (!SetAppearanceProperty(name, value))
         TComponent::SetProperty(name, value);
 }
@@ -143,6 +147,8 @@ void TWinControl::CreateHandle() {
     }
     if (!FHandle)
         throw Exception("Cannot create the window of " + Name());
+    if (FShowHint)
+        HintChanged();
     // The windows of the controls inside follow their parent's.
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c))
@@ -168,6 +174,20 @@ int TWinControl::ClientWidth() const {
 int TWinControl::ClientHeight() const {
     RECT r;
     return FHandle && GetClientRect(FHandle, &r) ? r.bottom - r.top : FHeight;
+}
+
+void TControl::SetHint(const std::string& hint) {
+    if (hint == FHint)
+        return;
+    FHint = hint;
+    HintChanged();
+}
+
+void TControl::SetShowHint(bool show) {
+    if (show == FShowHint)
+        return;
+    FShowHint = show;
+    HintChanged();
 }
 
 void TWinControl::SetClientWidth(int width) {
@@ -253,6 +273,8 @@ LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TWinControl::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY && FShowHint)
+        DropHintTool();
     try {
         TMessage m{msg, wParam, lParam, 0};
         WindowProc(m);

@@ -473,9 +473,33 @@ TEST_F(Widgets, ToolButtonThemes) {
     closeHot->SetBounds(closeHot->Left(), closeHot->Top(), ScaleDpi(28), ScaleDpi(28));
     closeHot->SetCloseButton(true);
     closeHot->MouseEnter();
+    longCaption->SetHint("A caption much too long for its button");
+    EXPECT_FALSE(longCaption->ShowHint());
     Form->Show();
     Pump();
     SaveShot(Form->Handle(), "tool-buttons");
+    EXPECT_TRUE(longCaption->ShowHint()) << "a hint given shows after the first paint";
+
+    // The hint shows while the mouse rests on the button.
+    POINT centre{longCaption->Width() / 2, longCaption->Height() / 2};
+    ClientToScreen(longCaption->Handle(), &centre);
+    SetCursorPos(centre.x - 1, centre.y);
+    Pump(2);
+    SetCursorPos(centre.x, centre.y);
+    HWND tip = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            tip = FindWindowW(L"tooltips_class32", nullptr);
+            return tip && IsWindowVisible(tip);
+        },
+        4000))
+        << "no hint came up";
+    EXPECT_EQ(WindowText(tip), "A caption much too long for its button");
+    RECT r;
+    GetWindowRect(tip, &r);
+    EXPECT_LT(r.top - centre.y, ScaleDpi(60)) << "the hint stands by the button";
+    SaveShot(GetDesktopWindow(), "tool-button-hint");
+    SetCursorPos(0, 0);
 }
 
 } // namespace
