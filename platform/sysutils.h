@@ -18,6 +18,9 @@ public:
 
 // Compares two UTF-8 texts ignoring case, by the user's locale: negative, zero or positive.
 int AnsiCompareText(const std::string& a, const std::string& b);
+// A key whose byte order (as std::string compares) is the order of AnsiCompareText, for sorting
+// many texts without comparing each pair anew.
+std::string AnsiSortKey(const std::string& text);
 
 // The path with its extension (from the last "." of the file name on) replaced by ext, or ext
 // appended when the file name has none.

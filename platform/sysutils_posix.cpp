@@ -18,6 +18,19 @@ int AnsiCompareText(const std::string& a, const std::string& b) {
     return wa.size() == wb.size() ? 0 : (wa.size() < wb.size() ? -1 : 1);
 }
 
+std::string AnsiSortKey(const std::string& text) {
+    // The lower-cased units, high byte first, so that bytes compare as the units do.
+    const std::u16string units = Utf8ToUtf16(text);
+    std::string key;
+    key.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
+        const auto lower = static_cast<char16_t>(std::towlower(static_cast<wint_t>(unit)));
+        key.push_back(static_cast<char>(lower >> 8));
+        key.push_back(static_cast<char>(lower & 0xFF));
+    }
+    return key;
+}
+
 #include <climits>
 #include <unistd.h>
 

@@ -57,12 +57,18 @@ TEST(ModalForm, RunsUntilAResultIsSet) {
 
 // What the timer inside the modal loop saw before it pressed Enter.
 struct TEnterVisit {
+    HWND Form = nullptr;
     HWND Target = nullptr; // where Enter goes
     HWND FocusSeen = nullptr;
+    int Ticks = 0;
 };
 TEnterVisit EnterVisit;
 
+// Once the form is active (which may take a while where Wine waits for a window manager), or
+// after three seconds: notes the focus and presses Enter.
 void CALLBACK PressEnter(HWND, UINT, UINT_PTR id, DWORD) {
+    if (GetActiveWindow() != EnterVisit.Form && ++EnterVisit.Ticks < 60)
+        return;
     KillTimer(nullptr, id);
     EnterVisit.FocusSeen = GetFocus();
     PostMessageW(EnterVisit.Target, WM_KEYDOWN, VK_RETURN, 1);
@@ -104,8 +110,8 @@ TEST(ModalForm, EnterPressesTheFocusedOrTheDefaultButton) {
     for (const auto& c : cases) {
         // Set while the form is hidden: the control gets the focus when the form is activated.
         c.focus->SetFocus();
-        EnterVisit = {c.focus->Handle(), nullptr};
-        SetTimer(nullptr, 0, 150, PressEnter);
+        EnterVisit = {form->Handle(), c.focus->Handle(), nullptr, 0};
+        SetTimer(nullptr, 0, 50, PressEnter);
         EXPECT_EQ(form->ShowModal(), c.result);
         EXPECT_EQ(EnterVisit.FocusSeen, c.focus->Handle());
         EXPECT_EQ(GetActiveWindow(), other->Handle()) << "the activation goes back";
@@ -126,19 +132,21 @@ TEST(ModalForm, AResultSetFromAnotherThreadEndsTheLoop) {
         m.Result = 0;
     });
     const HWND window = form->Handle();
-    std::atomic<bool> returned{false}, stuck{false};
+    std::atomic<bool> stuck{false};
     std::thread closer([&] {
-        Sleep(300);
+        for (int i = 0; i < 100 && !(form->Modal() && IsWindowVisible(window)); ++i)
+            Sleep(30);
+        Sleep(100);
         SendMessageW(window, CloseRequest, 0, 0);
-        for (int i = 0; i < 40 && !returned; ++i)
+        // The loop is over when the form is no longer modal (hiding it may take longer).
+        for (int i = 0; i < 40 && form->Modal(); ++i)
             Sleep(50);
-        if (!returned) {
+        if (form->Modal()) {
             stuck = true;
             PostMessageW(window, WM_NULL, 0, 0); // let the loop go
         }
     });
     EXPECT_EQ(form->ShowModal(), mrCancel);
-    returned = true;
     closer.join();
     EXPECT_FALSE(stuck) << "the loop went on waiting after the result was set";
     Free(form);
