@@ -1,15 +1,16 @@
 #include "app/main.h"
 
-#include "app/runningapps.h"
-#include "diagnostics/uMyExcept.h"
-
 #include "app/dlg_quickstart.h"
 #include "app/dlg_settings.h"
 #include "app/main_menu.h"
 #include "app/myglobal.h"
+#include "app/runningapps.h"
+#include "controls/VzCheckBox.h"
 #include "controls/mySkinToolbar.h"
 #include "controls/myTaskDialog.h"
 #include "controls/vzProgress.h"
+#include "diagnostics/uMyExcept.h"
+#include "platform/forms/stdctrls.h"
 #include "platform/sysutils.h"
 #include "platform/text.h"
 #include "util/myHTMLHelp.h"
@@ -420,6 +421,12 @@ void TfrmMain::ShowQuickStart() {
     const HWND foreground = GetForegroundWindow();
     if (foreground != Handle() && foreground != frmQuickStart->Handle())
         PrevForegroundWindow = foreground;
+    frmQuickStart->dfSearch->SetText("");
     frmQuickStart->Show();
     SetForegroundWindow(frmQuickStart->Handle());
+    frmQuickStart->cbIncludeWindowsStartMenu->SetChecked(AppSettings &&
+                                                         AppSettings->QuickStartTab == "all");
+    frmQuickStart->LoadLists();
+    if (frmQuickStart->dfSearch->CanFocus())
+        frmQuickStart->dfSearch->SetFocus();
 }

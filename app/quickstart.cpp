@@ -144,3 +144,11 @@ std::string QuickStartDetail(const TQuickStartRow& row, std::string_view searchT
         return "";
     return ReplaceAll(HighlightWords(searchText, text), "\r\n", "<br>", false);
 }
+
+std::string QuickStartFooter(std::string_view homepage) {
+    std::string_view host = homepage;
+    if (const size_t scheme = host.find("://"); scheme != std::string_view::npos)
+        host.remove_prefix(scheme + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    return " Driftpad - <a href=\"" + EscapeMarkup(homepage) + "\">" + EscapeMarkup(host) + "</a>";
+}

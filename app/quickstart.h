@@ -69,6 +69,8 @@ private:
     std::vector<TWin> FWin;
 };
 
+// The window's footer: a blank, "Driftpad - " and a link to the address whose text is its host.
+std::string QuickStartFooter(std::string_view homepage);
 // The detail line of a row, as markup: target, parameters and place in the list (or the link's
 // target and folder), the search words in red.
 std::string QuickStartDetail(const TQuickStartRow& row, std::string_view searchText);

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/flagset.h"
 
+#include <cstdint>
 #include <functional>
 
 class TObject;
@@ -18,3 +19,8 @@ using TShiftState = TFlagSet<TShiftStateEnum>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+
+// A key pressed: its virtual key code, which a handler may set to 0 to swallow the key.
+using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
+// A character typed, which a handler may set to 0 to swallow it.
+using TKeyPressEvent = std::function<void(TObject* Sender, wchar_t& Key)>;

@@ -63,12 +63,16 @@ public:
     void SetText(const std::string& text) { SetCaption(text); }
     // The text changed (typed or set).
     TNotifyEvent OnChange;
+    // Keys and characters reach these first; a key or character set to 0 goes no further.
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
 
     void SetProperty(const std::string& name, const TFormValue& value) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     bool ReflectedMessage(TMessage& message) override;
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void FontChanged() override;
 };
 
@@ -116,6 +120,8 @@ public:
     void SetAutoSize(bool autoSize);
     virtual bool Checked() const;
     virtual void SetChecked(bool checked) = 0;
+    // The check state changed, by the user or by code.
+    TNotifyEvent OnChange;
 
     void SetCaption(const std::string& caption) override;
     void SetProperty(const std::string& name, const TFormValue& value) override;

@@ -189,6 +189,23 @@ bool TEdit::ReflectedMessage(TMessage& m) {
     return false;
 }
 
+LRESULT TEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN && OnKeyDown) {
+        auto key = static_cast<std::uint16_t>(wParam);
+        OnKeyDown(this, key, KeyboardShiftState());
+        if (key == 0)
+            return 0;
+        wParam = key;
+    } else if (msg == WM_CHAR && OnKeyPress) {
+        auto key = static_cast<wchar_t>(wParam);
+        OnKeyPress(this, key);
+        if (key == 0)
+            return 0;
+        wParam = key;
+    }
+    return TWinControl::WndProc(msg, wParam, lParam);
+}
+
 void TEdit::FontChanged() {
     SendFont(*this);
     TWinControl::FontChanged();
@@ -199,6 +216,10 @@ void TEdit::SetProperty(const std::string& name, const TFormValue& value) {
         SetText(value.Str);
     else if (name == "OnChange")
         SetEventProperty(OnChange, name, value);
+    else if (name == "OnKeyDown")
+        SetEventProperty(OnKeyDown, name, value);
+    else if (name == "OnKeyPress")
+        SetEventProperty(OnKeyPress, name, value);
     else
         TWinControl::SetProperty(name, value);
 }
@@ -291,6 +312,7 @@ TCheckBoxState TButtonControl::WindowState() const {
 }
 
 void TButtonControl::SetWindowState(TCheckBoxState state) {
+    const bool changed = state != WindowState();
     FState = state;
     if (HandleAllocated())
         SendMessageW(Handle(), BM_SETCHECK,
@@ -298,6 +320,8 @@ void TButtonControl::SetWindowState(TCheckBoxState state) {
                      : state == TCheckBoxState::cbGrayed ? BST_INDETERMINATE
                                                          : BST_UNCHECKED,
                      0);
+    if (changed && OnChange)
+        OnChange(this);
 }
 
 void TButtonControl::CreateHandle() {
@@ -307,7 +331,10 @@ void TButtonControl::CreateHandle() {
 
 bool TButtonControl::ReflectedMessage(TMessage& m) {
     if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
+        const TCheckBoxState before = FState;
         FState = WindowState();
+        if (FState != before && OnChange)
+            OnChange(this);
         if (FEnabled)
             Click();
         m.Result = 0;
@@ -371,6 +398,8 @@ void TButtonControl::SetProperty(const std::string& name, const TFormValue& valu
         SetAutoSize(value.AsBool());
     else if (name == "Checked")
         SetChecked(value.AsBool());
+    else if (name == "OnChange")
+        SetEventProperty(OnChange, name, value);
     else
         TWinControl::SetProperty(name, value);
 }

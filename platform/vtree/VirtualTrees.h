@@ -255,8 +255,6 @@ inline constexpr std::uint16_t Back = 0x08, Space = 0x20, Prior = 0x21, Next = 0
                                Add = 0x6B, Subtract = 0x6D, Multiply = 0x6A;
 }
 
-using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
-
 class TBaseVirtualTree {
 public:
     using TNodeEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node)>;

@@ -179,3 +179,14 @@ TEST(QuickStartRows, AsThePlainDuplicateScansOnGeneratedLists) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(QuickStartFooter, LinksTheHomepageByItsHost) {
+    EXPECT_EQ(QuickStartFooter("https://driftpad.example/"),
+              " Driftpad - <a href=\"https://driftpad.example/\">driftpad.example</a>");
+    EXPECT_EQ(QuickStartFooter("http://www.example.org/a?b"),
+              " Driftpad - <a href=\"http://www.example.org/a?b\">www.example.org</a>");
+}
+
+} // namespace
