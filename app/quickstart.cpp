@@ -32,21 +32,6 @@ bool HasAllWords(const std::vector<std::string>& words, std::string_view lowerTe
     });
 }
 
-// The rows in the order of their sort keys (the trees' caption order); equal ones keep theirs.
-std::vector<TQuickStartRow> Sorted(std::vector<TQuickStartRow>& rows,
-                                   const std::vector<const std::string*>& sortKeys) {
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return *sortKeys[a] < *sortKeys[b]; });
-    std::vector<TQuickStartRow> sorted;
-    sorted.reserve(rows.size());
-    for (const size_t i : order)
-        sorted.push_back(std::move(rows[i]));
-    return sorted;
-}
-
 } // namespace
 
 bool MatchesAllWords(std::string_view filter, std::string_view text) {
@@ -67,59 +52,78 @@ void TQuickStartIndex::Build(const std::vector<const TAppListItem*>& entries,
                              const std::vector<const TWinListItem*>& winList) {
     Clear();
     for (const TAppListItem* e : entries) {
-        const std::string name = e->GetDisplayName();
+        std::string name = e->GetDisplayName();
         if (e->isfolder || name.empty() || e->exe.empty())
             continue;
-        FOwn.push_back({e, FastLowerCase(e->node + " " + e->exe),
-                        TrimText(FastLowerCase(name + " " + e->exe + " " + e->param)),
-                        AnsiSortKey(name)});
+        std::string key = TrimText(FastLowerCase(name + " " + e->exe + " " + e->param));
+        FOwn.push_back({e, std::move(name), FastLowerCase(e->node + " " + e->exe), std::move(key)});
     }
     for (size_t i = 0; i < winList.size(); ++i) {
         const TWinListItem& w = *winList[i];
         std::string search = FastLowerCase(w.DisplayName + " " + w.Target);
         std::string ownKey = TrimText(search);
         FWin.push_back({&w, static_cast<int>(i), std::move(search), FastLowerCase(w.LinkPath),
-                        std::move(ownKey), AnsiSortKey(w.DisplayName)});
+                        std::move(ownKey)});
     }
+    // The caption order of the trees (AnsiCompareText), own entries before Start menu entries
+    // and list order among equal captions, as a stable sort of the rows gives it.
+    std::vector<std::pair<std::string, size_t*>> order;
+    order.reserve(FOwn.size() + FWin.size());
+    for (TOwn& own : FOwn)
+        order.emplace_back(AnsiSortKey(own.Name), &own.Rank);
+    for (TWin& win : FWin)
+        order.emplace_back(AnsiSortKey(win.Item->DisplayName), &win.Rank);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t rank = 0; rank < order.size(); ++rank)
+        *order[rank].second = rank;
+    FRanks = order.size();
 }
 
 void TQuickStartIndex::Clear() {
     FOwn.clear();
     FWin.clear();
+    FRanks = 0;
 }
 
 template <typename ImageOf>
-void TQuickStartIndex::AddOwnRows(std::vector<TQuickStartRow>& rows,
-                                  std::vector<const std::string*>& sortKeys,
-                                  const std::vector<std::string>& words,
-                                  std::unordered_set<std::string_view>& ownKeys,
-                                  ImageOf imageOf) const {
+void TQuickStartIndex::PickOwn(std::vector<TPick>& picks, const std::vector<std::string>& words,
+                               std::unordered_set<std::string_view>& ownKeys,
+                               ImageOf imageOf) const {
     for (const TOwn& own : FOwn) {
         // The first of several entries with the same name, target and parameters is listed.
         if (!HasAllWords(words, own.Search) || !ownKeys.insert(own.Key).second)
             continue;
-        rows.push_back({own.Entry, nullptr, own.Entry->GetDisplayName(), imageOf(*own.Entry)});
-        sortKeys.push_back(&own.SortKey);
+        picks[own.Rank] = {&own, nullptr, imageOf(*own.Entry)};
     }
 }
 
-std::vector<TQuickStartRow> TQuickStartIndex::OwnRows(std::string_view searchText) const {
+std::vector<TQuickStartRow> TQuickStartIndex::RowsOf(const std::vector<TPick>& picks) {
     std::vector<TQuickStartRow> rows;
-    std::vector<const std::string*> sortKeys;
+    for (const TPick& pick : picks) {
+        if (pick.Own)
+            rows.push_back({pick.Own->Entry, nullptr, pick.Own->Name, pick.ImageIndex});
+        else if (pick.Win)
+            rows.push_back({nullptr, pick.Win->Item, pick.Win->Item->DisplayName, pick.ImageIndex});
+    }
+    return rows;
+}
+
+std::vector<TQuickStartRow> TQuickStartIndex::OwnRows(std::string_view searchText) const {
+    std::vector<TPick> picks(FRanks);
     std::unordered_set<std::string_view> ownKeys;
-    AddOwnRows(rows, sortKeys, FilterWords(searchText), ownKeys,
-               [](const TAppListItem& entry) { return entry.ImageIndex; });
-    return Sorted(rows, sortKeys);
+    PickOwn(picks, FilterWords(searchText), ownKeys,
+            [](const TAppListItem& entry) { return entry.ImageIndex; });
+    return RowsOf(picks);
 }
 
 std::vector<TQuickStartRow> TQuickStartIndex::AllRows(std::string_view searchText,
                                                       int windowsImages, int allImages) const {
     const std::vector<std::string> words = FilterWords(searchText);
-    std::vector<TQuickStartRow> rows;
-    std::vector<const std::string*> sortKeys;
+    std::vector<TPick> picks(FRanks);
     std::unordered_set<std::string_view> ownKeys;
     // An entry without an image of its own has none here either.
-    AddOwnRows(rows, sortKeys, words, ownKeys, [&](const TAppListItem& entry) {
+    PickOwn(picks, words, ownKeys, [&](const TAppListItem& entry) {
         const int index = windowsImages + entry.ImageIndex;
         return entry.ImageIndex >= 0 && index < allImages ? index : -1;
     });
@@ -128,10 +132,9 @@ std::vector<TQuickStartRow> TQuickStartIndex::AllRows(std::string_view searchTex
         if (!HasAllWords(words, w.Search) || ownKeys.count(w.OwnKey) ||
             !links.insert(w.Link).second)
             continue;
-        rows.push_back({nullptr, w.Item, w.Item->DisplayName, w.Index < allImages ? w.Index : -1});
-        sortKeys.push_back(&w.SortKey);
+        picks[w.Rank] = {nullptr, &w, w.Index < allImages ? w.Index : -1};
     }
-    return Sorted(rows, sortKeys);
+    return RowsOf(picks);
 }
 
 std::string QuickStartDetail(const TQuickStartRow& row, std::string_view searchText) {

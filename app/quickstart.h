@@ -49,9 +49,10 @@ public:
 private:
     struct TOwn {
         const TAppListItem* Entry;
-        std::string Search;  // node + " " + exe, lower-cased
-        std::string Key;     // name, target and parameters: the same row
-        std::string SortKey; // of the caption
+        std::string Name;   // the display name: the row's caption
+        std::string Search; // node + " " + exe, lower-cased
+        std::string Key;    // name, target and parameters: the same row
+        size_t Rank = 0;    // place in the caption order
     };
     struct TWin {
         const TWinListItem* Item;
@@ -59,14 +60,22 @@ private:
         std::string Search; // name + " " + target, lower-cased
         std::string Link;   // the link file, lower-cased
         std::string OwnKey; // as an own entry's Key would read
-        std::string SortKey;
+        size_t Rank = 0;
+    };
+    // Which entries a refill picked, by rank; the rows come out in caption order without a
+    // sort per key stroke.
+    struct TPick {
+        const TOwn* Own = nullptr;
+        const TWin* Win = nullptr;
+        int ImageIndex = -1;
     };
     template <typename ImageOf>
-    void AddOwnRows(std::vector<TQuickStartRow>& rows, std::vector<const std::string*>& sortKeys,
-                    const std::vector<std::string>& words,
-                    std::unordered_set<std::string_view>& ownKeys, ImageOf imageOf) const;
+    void PickOwn(std::vector<TPick>& picks, const std::vector<std::string>& words,
+                 std::unordered_set<std::string_view>& ownKeys, ImageOf imageOf) const;
+    static std::vector<TQuickStartRow> RowsOf(const std::vector<TPick>& picks);
     std::vector<TOwn> FOwn;
     std::vector<TWin> FWin;
+    size_t FRanks = 0;
 };
 
 // The window's footer: a blank, "Driftpad - " and a link to the address whose text is its host.
