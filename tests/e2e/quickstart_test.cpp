@@ -27,7 +27,9 @@ std::string Item(const std::string& node, const std::string& param) {
 std::string Config(const std::string& tab = "kelvo") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
            "    <version>1</version>\r\n    <QuickStartHotkey>49275</QuickStartHotkey>\r\n"
-           "    <QuickStartTab>" + tab + "</QuickStartTab>\r\n"
+           "    <QuickStartTab>" +
+           tab +
+           "</QuickStartTab>\r\n"
            "  </header>\r\n  <applications>\r\n" +
            Item("\\Editors\\Notepad", "/np") + Item("\\Tools\\Padlock", "/lock") +
            Item("\\Tools\\Calc", "/calc") + "  </applications>\r\n</root>\r\n";
@@ -137,8 +139,8 @@ public:
         CreateDirectoryW(Wide(Folder).c_str(), nullptr);
         // Enough links that the first scan takes a moment.
         for (int i = 0; i < 60; ++i)
-            Add("Sample Tool " + std::to_string(i), "C:\\windows\\system32\\tool" +
-                                                       std::to_string(i) + ".exe");
+            Add("Sample Tool " + std::to_string(i),
+                "C:\\windows\\system32\\tool" + std::to_string(i) + ".exe");
         Add("Probe Link", "E:\\probe.exe");
         Add("Remove Sample", Uninstaller);
         HKEY key = nullptr;
@@ -273,10 +275,13 @@ TEST_F(QuickStartTest, TheStartMenuPageScansOnceUntilF5) {
     ASSERT_TRUE(WaitUntil(
         [&] {
             if (const auto w = FindTopWindow(p.Id(), "TVzProgress", ""); w && w->visible) {
-                if (!progressSeen)
+                if (!progressSeen) {
+                    SleepMs(150); // painted
                     SaveScreenshot("quickstart-progress");
+                }
                 progressSeen = true;
-                if (const HWND label = ChildOfClass(w->hwnd, "TVzHtmLabel"))
+                if (const HWND label = ChildOfClass(w->hwnd, "TVzHtmLabel", false);
+                    label && !WindowText(label).empty())
                     progressText = WindowText(label);
             }
             return IsWindowVisible(quickStart->hwnd) && FileExists("E:\\wincache.xml") &&
