@@ -73,24 +73,30 @@ public:
     void LoadUninstallers();
     // The Start menu entries (found by ScanStartMenu when WinList is empty).
     TStartMenuList& StartMenu();
+    // The folders, links and registry that the Start menu scan reads; the real ones unless
+    // another source is given before the first scan (the timing program gives its own).
+    void SetStartMenuSystem(std::unique_ptr<TStartMenuSystem> system);
     bool ShownOnce() const { return FShownOnce; }
 
 private:
     // The tree of the page shown.
     TVzTree* ActiveTree() const;
+    void ShowPage(TVzTabSheet* page);
     // The rows into a tree, in their order, the first one selected.
     void ShowRows(TVzTree& tree, const std::vector<TQuickStartRow>& rows);
     void ShowDetail(TVzTreeItem* e);
     // Starts the selected row of the page shown; nothing when none is selected.
     void RunSelectedRow();
-    // The own entries and the Start menu entries as the search reads them.
-    void BuildIndex();
+    // The own entries, and the Start menu entries, as the search reads them.
+    void IndexOwnEntries();
+    void IndexStartMenu();
 
     bool FShownOnce = false;
     // The Start menu was scanned since the last ClearLists (it may have found nothing).
     bool FScanned = false;
     TQuickStartIndex FIndex;
-    bool FIndexBuilt = false;
+    // The own half of the index was built for this showing.
+    bool FOwnIndexed = false;
     std::unique_ptr<TStartMenuSystem> FStartMenuSystem;
     std::unique_ptr<TStartMenuImages> FStartMenuImages;
     std::unique_ptr<TStartMenuList> FStartMenu;

@@ -149,12 +149,18 @@ TStartMenuList& TfrmQuickStart::StartMenu() {
     if (!FStartMenu) {
         // The icon cache is the main form's application list; the icons take the size of its
         // small image list.
-        FStartMenuSystem = MakeWinStartMenuSystem();
+        if (!FStartMenuSystem)
+            FStartMenuSystem = MakeWinStartMenuSystem();
         FStartMenuImages = MakeWinStartMenuImages(*ImageListWindows, MainSmallImages());
         FStartMenu = std::make_unique<TStartMenuList>(*frmMain->AppList(), *FStartMenuSystem,
                                                       *FStartMenuImages);
     }
     return *FStartMenu;
+}
+
+void TfrmQuickStart::SetStartMenuSystem(std::unique_ptr<TStartMenuSystem> system) {
+    if (!FStartMenu)
+        FStartMenuSystem = std::move(system);
 }
 
 void TfrmQuickStart::ClearLists() {
@@ -166,7 +172,7 @@ void TfrmQuickStart::ClearLists() {
     if (HtmlLabel1)
         HtmlLabel1->SetCaption("");
     FIndex.Clear();
-    FIndexBuilt = false;
+    FOwnIndexed = false;
     FScanned = false;
     if (FStartMenu)
         FStartMenu->ClearWinList();
@@ -180,16 +186,25 @@ void TfrmQuickStart::LoadUninstallers() {
     StartMenu().LoadUninstallers();
 }
 
-void TfrmQuickStart::BuildIndex() {
+void TfrmQuickStart::IndexOwnEntries() {
     std::vector<const TAppListItem*> entries;
     for (const auto& e : frmMain->AppList()->Items())
         entries.push_back(e.get());
+    FIndex.BuildOwn(entries);
+    FOwnIndexed = true;
+}
+
+void TfrmQuickStart::IndexStartMenu() {
     std::vector<const TWinListItem*> links;
-    if (FStartMenu)
-        for (const auto& w : FStartMenu->WinList())
-            links.push_back(w.get());
-    FIndex.Build(entries, links);
-    FIndexBuilt = true;
+    for (const auto& w : StartMenu().WinList())
+        links.push_back(w.get());
+    FIndex.BuildStartMenu(links);
+}
+
+void TfrmQuickStart::ShowPage(TVzTabSheet* page) {
+    // Activating the page shown already would hide and show it again, repainting it for nothing.
+    if (VzPageBook1->ActivePage() != page)
+        VzPageBook1->SetActivePage(page);
 }
 
 TVzTree* TfrmQuickStart::ActiveTree() const {
@@ -206,10 +221,11 @@ void TfrmQuickStart::LoadLists() {
     vztAll->EndUpdate();
     vztPrograms->EndUpdate();
     Application->ProcessMessages();
-    // The lists may have changed since the last showing: the index follows them.
-    FIndexBuilt = false;
+    // The own entries may have changed since the last showing: their half of the index follows
+    // them. The Start menu entries change only by a scan.
+    FOwnIndexed = false;
     if (cbIncludeWindowsStartMenu->Checked()) {
-        VzPageBook1->SetActivePage(tsAllPrograms);
+        ShowPage(tsAllPrograms);
         const bool firstBuild = !MyFileExists(TAppList::GetWinCacheFileName());
         if (firstBuild)
             ShowProgressWindow(this, "Driftpad",
@@ -225,7 +241,7 @@ void TfrmQuickStart::LoadLists() {
         if (firstBuild)
             HideProgressWindow();
     } else {
-        VzPageBook1->SetActivePage(tsKelvo);
+        ShowPage(tsKelvo);
         FillOwnList();
     }
     if (Visible() && dfSearch->CanFocus())
@@ -251,8 +267,8 @@ void TfrmQuickStart::ShowRows(TVzTree& tree, const std::vector<TQuickStartRow>& 
 
 void TfrmQuickStart::FillOwnList() {
     const TBusyCursor busy(this);
-    if (!FIndexBuilt)
-        BuildIndex();
+    if (!FOwnIndexed)
+        IndexOwnEntries();
     vztPrograms->BeginUpdate();
     ShowRows(*vztPrograms, FIndex.OwnRows(dfSearch->Text()));
     vztPrograms->EndUpdate();
@@ -266,7 +282,8 @@ void TfrmQuickStart::FillAllList() {
         ImageListAll->Clear();
         StartMenu().ScanStartMenu();
         FScanned = true;
-        FIndexBuilt = false;
+        // The Start menu half of the index lasts until the next scan.
+        IndexStartMenu();
     }
     if (ImageListAll->Count() == 0) {
         ImageListAll->BeginUpdate();
@@ -279,8 +296,8 @@ void TfrmQuickStart::FillAllList() {
             }
         ImageListAll->EndUpdate();
     }
-    if (!FIndexBuilt)
-        BuildIndex();
+    if (!FOwnIndexed)
+        IndexOwnEntries();
     vztAll->BeginUpdate();
     ShowRows(*vztAll,
              FIndex.AllRows(dfSearch->Text(), ImageListWindows->Count(), ImageListAll->Count()));

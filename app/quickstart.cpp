@@ -50,7 +50,30 @@ std::string HighlightWords(std::string_view filter, std::string_view text) {
 
 void TQuickStartIndex::Build(const std::vector<const TAppListItem*>& entries,
                              const std::vector<const TWinListItem*>& winList) {
-    Clear();
+    BuildStartMenu(winList);
+    BuildOwn(entries);
+}
+
+namespace {
+
+// The caption order of the trees (AnsiCompareText), list order among equal captions, as a
+// stable sort of the rows gives it.
+template <typename Item, typename CaptionOf>
+std::vector<std::pair<std::string, size_t>> CaptionOrder(const std::vector<Item>& items,
+                                                         CaptionOf captionOf) {
+    std::vector<std::pair<std::string, size_t>> order;
+    order.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        order.emplace_back(AnsiSortKey(captionOf(items[i])), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return order;
+}
+
+} // namespace
+
+void TQuickStartIndex::BuildOwn(const std::vector<const TAppListItem*>& entries) {
+    FOwn.clear();
     for (const TAppListItem* e : entries) {
         std::string name = e->GetDisplayName();
         if (e->isfolder || name.empty() || e->exe.empty())
@@ -58,6 +81,12 @@ void TQuickStartIndex::Build(const std::vector<const TAppListItem*>& entries,
         std::string key = TrimText(FastLowerCase(name + " " + e->exe + " " + e->param));
         FOwn.push_back({e, std::move(name), FastLowerCase(e->node + " " + e->exe), std::move(key)});
     }
+    FOwnOrder = CaptionOrder(FOwn, [](const TOwn& own) { return own.Name; });
+    Rank();
+}
+
+void TQuickStartIndex::BuildStartMenu(const std::vector<const TWinListItem*>& winList) {
+    FWin.clear();
     for (size_t i = 0; i < winList.size(); ++i) {
         const TWinListItem& w = *winList[i];
         std::string search = FastLowerCase(w.DisplayName + " " + w.Target);
@@ -65,24 +94,30 @@ void TQuickStartIndex::Build(const std::vector<const TAppListItem*>& entries,
         FWin.push_back({&w, static_cast<int>(i), std::move(search), FastLowerCase(w.LinkPath),
                         std::move(ownKey)});
     }
-    // The caption order of the trees (AnsiCompareText), own entries before Start menu entries
-    // and list order among equal captions, as a stable sort of the rows gives it.
-    std::vector<std::pair<std::string, size_t*>> order;
-    order.reserve(FOwn.size() + FWin.size());
-    for (TOwn& own : FOwn)
-        order.emplace_back(AnsiSortKey(own.Name), &own.Rank);
-    for (TWin& win : FWin)
-        order.emplace_back(AnsiSortKey(win.Item->DisplayName), &win.Rank);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t rank = 0; rank < order.size(); ++rank)
-        *order[rank].second = rank;
-    FRanks = order.size();
+    FWinOrder = CaptionOrder(FWin, [](const TWin& win) { return win.Item->DisplayName; });
+    Rank();
+}
+
+void TQuickStartIndex::Rank() {
+    // Both halves merged by caption, own entries before Start menu entries of the same caption.
+    size_t own = 0, win = 0, rank = 0;
+    while (own < FOwnOrder.size() || win < FWinOrder.size()) {
+        const bool takeWin =
+            own == FOwnOrder.size() ||
+            (win < FWinOrder.size() && FWinOrder[win].first < FOwnOrder[own].first);
+        if (takeWin)
+            FWin[FWinOrder[win++].second].Rank = rank++;
+        else
+            FOwn[FOwnOrder[own++].second].Rank = rank++;
+    }
+    FRanks = rank;
 }
 
 void TQuickStartIndex::Clear() {
     FOwn.clear();
     FWin.clear();
+    FOwnOrder.clear();
+    FWinOrder.clear();
     FRanks = 0;
 }
 

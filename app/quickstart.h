@@ -27,12 +27,18 @@ struct TQuickStartRow {
 };
 
 // The lists as the search reads them, prepared once (lower-cased texts, duplicate keys, sort
-// keys), so that a key stroke only looks for the words. Build it again when a list changes;
-// it keeps pointers to the entries, which must outlive it.
+// keys), so that a key stroke only looks for the words. The two halves are prepared apart: the
+// own entries at every showing (the list may have changed), the Start menu entries once per
+// scan. It keeps pointers to the entries, which must outlive it.
 class TQuickStartIndex {
 public:
+    // Both halves.
     void Build(const std::vector<const TAppListItem*>& entries,
                const std::vector<const TWinListItem*>& winList);
+    // The own entries again; the Start menu half is kept.
+    void BuildOwn(const std::vector<const TAppListItem*>& entries);
+    // The Start menu entries again; the own half is kept.
+    void BuildStartMenu(const std::vector<const TWinListItem*>& winList);
     void Clear();
     bool Empty() const { return FOwn.empty() && FWin.empty(); }
 
@@ -69,12 +75,17 @@ private:
         const TWin* Win = nullptr;
         int ImageIndex = -1;
     };
+    // A half's entries in caption order: sort key and position in FOwn or FWin.
+    using TCaptionOrder = std::vector<std::pair<std::string, size_t>>;
     template <typename ImageOf>
     void PickOwn(std::vector<TPick>& picks, const std::vector<std::string>& words,
                  std::unordered_set<std::string_view>& ownKeys, ImageOf imageOf) const;
     static std::vector<TQuickStartRow> RowsOf(const std::vector<TPick>& picks);
+    // The ranks of both halves from their caption orders.
+    void Rank();
     std::vector<TOwn> FOwn;
     std::vector<TWin> FWin;
+    TCaptionOrder FOwnOrder, FWinOrder;
     size_t FRanks = 0;
 };
 

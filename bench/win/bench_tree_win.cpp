@@ -3,15 +3,21 @@
 // size with TreeView_InsertItem. Each fill runs inside its update bracket (BeginUpdate/EndUpdate,
 // WM_SETREDRAW) and ends with the first paint. The tray menu's handle: the HMENU that the popup
 // shows for n entries (half at the top level, half in folders), against plain AppendMenuW of
-// the same tree. Prints one line per case with the median of the repetitions, and the ratios.
+// the same tree. The Quick Start window from the hot key to its painted lists, against an empty
+// form (bench_quickstart_win.cpp). Prints one line per case with the median of the repetitions,
+// and the ratios.
 //
 //   driftpad_bench_win [--entries=N] [--repetitions=N]
+#include "app/myglobal.h"
 #include "bench/tree_entries.h"
+#include "bench/win/bench_win.h"
 #include "controls/VzTree.h"
+#include "controls/componentseams.h"
 #include "controls/mySkinMenu.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/menus.h"
 #include "platform/text.h"
+#include "util/mytool_startup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,28 +35,6 @@ public:
     using TForm::TForm;
     std::string ClassName() const override { return "TBenchForm"; }
 };
-
-double Milliseconds(const std::function<void()>& run) {
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    run();
-    QueryPerformanceCounter(&end);
-    return double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 double FillOwn(TBenchForm& form, const std::vector<TBenchEntry>& entries) {
     auto* vt = new TLazVirtualStringTree(&form);
@@ -179,6 +163,10 @@ int wmain(int argc, wchar_t** argv) {
     static TScreen screen;
     Application = &application;
     Screen = &screen;
+    // The program's own start-up, for the launcher's windows timed last.
+    UtilityStartup();
+    InstallComponentSeams();
+    MyGlobalStartup();
     Application->Initialize();
     TBenchForm* form = CreateForm<TBenchForm>(nullptr);
     form->SetBounds(20, 20, 420, 540);
@@ -213,5 +201,6 @@ int wmain(int argc, wchar_t** argv) {
                 repetitions);
     std::printf("Own / AppendMenu            %9.3f\n", m / n);
     Free(form);
+    RunQuickStartBench(count / 10, count / 2, repetitions);
     return 0;
 }

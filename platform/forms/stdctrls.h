@@ -60,7 +60,11 @@ public:
     std::string ClassName() const override { return "TEdit"; }
 
     const std::string& Text() const { return Caption(); }
-    void SetText(const std::string& text) { SetCaption(text); }
+    // Setting the text it already holds changes nothing and fires no OnChange.
+    void SetText(const std::string& text) {
+        if (text != Text())
+            SetCaption(text);
+    }
     // The text changed (typed or set).
     TNotifyEvent OnChange;
     // Keys and characters reach these first; a key or character set to 0 goes no further.

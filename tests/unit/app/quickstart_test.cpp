@@ -127,6 +127,26 @@ TEST(QuickStartRows, AllProgramsPage) {
     EXPECT_EQ(Captions(l.Index().AllRows("paint", 4, 6)), (std::vector<std::string>{"Paint:1"}));
 }
 
+TEST(QuickStartRows, OwnHalfRebuiltBesideAKeptStartMenuHalf) {
+    // The window indexes the Start menu once per scan and the own entries at every showing:
+    // an own entry added in between takes its place in the caption order among the kept ones.
+    TLists l;
+    l.Own("\\Mail", "E:\\mail.exe", "", 0);
+    l.Link("Browser", "C:\\Menu\\Browser.lnk", "c:\\b.exe");
+    l.Link("Zip", "C:\\Menu\\Zip.lnk", "c:\\zip.exe");
+    TQuickStartIndex index;
+    index.BuildStartMenu(l.Links());
+    index.BuildOwn(l.Entries());
+    EXPECT_EQ(Captions(index.AllRows("", 2, 3)),
+              (std::vector<std::string>{"Browser:0", "Mail:2", "Zip:1"}));
+    l.Own("\\Calendar", "E:\\cal.exe", "", 0);
+    l.Own("\\Zip", "E:\\zip.exe", "", 0); // an own row goes before a Start menu twin
+    index.BuildOwn(l.Entries());
+    EXPECT_EQ(Captions(index.AllRows("", 2, 3)),
+              (std::vector<std::string>{"Browser:0", "Calendar:2", "Mail:2", "Zip:2", "Zip:1"}));
+    EXPECT_EQ(Captions(index.AllRows("", 2, 3)), Captions(l.Index().AllRows("", 2, 3)));
+}
+
 TEST(QuickStartRows, DetailLines) {
     TLists l;
     const TAppListItem* own = l.Own("\\Editors\\NotePad", "E:\\Tools\\NotePad.exe", "/a <b>");
