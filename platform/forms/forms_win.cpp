@@ -39,38 +39,47 @@ bool ActionShortCutKeyDown(const MSG& msg) {
     return ActionListsTakeShortCut(form, ShortCut(key, shift));
 }
 
-// The enabled, visible default button of a control tree; null when it has none.
-TButton* FindDefaultButton(TWinControl* parent) {
+// The enabled, visible button of a control tree that is(button) picks; null when it has none.
+template <typename Pick> TButton* FindButton(TWinControl* parent, Pick is) {
     for (TControl* c : parent->Controls()) {
-        if (auto* button = dynamic_cast<TButton*>(c);
-            button && button->Default() && button->CanFocus())
+        if (auto* button = dynamic_cast<TButton*>(c); button && is(*button) && button->CanFocus())
             return button;
         if (auto* inner = dynamic_cast<TWinControl*>(c); inner && inner->Visible())
-            if (TButton* found = FindDefaultButton(inner))
+            if (TButton* found = FindButton(inner, is))
                 return found;
     }
     return nullptr;
 }
 
+TForm* FormOfWindow(HWND window) {
+    return dynamic_cast<TForm*>(TWinControl::FindControl(GetAncestor(window, GA_ROOT)));
+}
+
 // Enter in one of our forms presses the focused push button, else the form's default button;
-// a control that takes Enter itself (a memo, one that wants every key) keeps it.
-bool EnterPressesButton(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN)
+// a control that takes Enter itself (a memo, one that wants every key) keeps it. Esc presses
+// the form's cancel button.
+bool KeyPressesButton(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE))
         return false;
     const TShiftState shift = KeyboardShiftState();
     if (shift.Contains(TShiftStateEnum::ssCtrl) || shift.Contains(TShiftStateEnum::ssAlt))
         return false;
     MSG copy = msg;
     const LRESULT code =
-        SendMessageW(msg.hwnd, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&copy));
+        SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&copy));
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
         return false;
-    auto* form = dynamic_cast<TForm*>(TWinControl::FindControl(GetAncestor(msg.hwnd, GA_ROOT)));
+    TForm* form = FormOfWindow(msg.hwnd);
     if (!form)
         return false;
-    auto* button = dynamic_cast<TButton*>(TWinControl::FindControl(msg.hwnd));
-    if (!button || !button->CanFocus())
-        button = FindDefaultButton(form);
+    TButton* button = nullptr;
+    if (msg.wParam == VK_ESCAPE) {
+        button = FindButton(form, [](const TButton& b) { return b.Cancel; });
+    } else {
+        button = dynamic_cast<TButton*>(TWinControl::FindControl(msg.hwnd));
+        if (!button || !button->CanFocus())
+            button = FindButton(form, [](const TButton& b) { return b.Default(); });
+    }
     if (!button)
         return false;
     SendMessageW(button->Handle(), BM_CLICK, 0, 0);
@@ -454,7 +463,7 @@ bool TApplication::HandleMessage(MSG& msg) {
     try {
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1 && HelpKeyDown(msg.hwnd))
             return true;
-        if (ActionShortCutKeyDown(msg) || EnterPressesButton(msg))
+        if (ActionShortCutKeyDown(msg) || KeyPressesButton(msg))
             return true;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

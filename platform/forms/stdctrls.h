@@ -20,6 +20,9 @@ public:
     // Where the text stands between the label's top and bottom edges.
     TTextLayout Layout() const { return FLayout; }
     void SetLayout(TTextLayout layout);
+    // The text breaks into lines at the label's width (give it AutoSize False and a size).
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool wordWrap);
 
     void SetCaption(const std::string& caption) override;
     void SetProperty(const std::string& name, const TFormValue& value) override;
@@ -35,6 +38,7 @@ private:
 
     bool FAutoSize = true;
     TTextLayout FLayout = TTextLayout::tlTop;
+    bool FWordWrap = false;
     bool FTransparent = false;
 
 public:
@@ -94,6 +98,8 @@ public:
     // Tab stops at the button.
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
+    // The cancel button: pressed by Esc wherever the focus is in its form.
+    bool Cancel = false;
     // Not 0: a click also ends its modal form with this result (mrOk, mrCancel...).
     int ModalResult = 0;
 

@@ -60,6 +60,8 @@ void TLabel::SetProperty(const std::string& name, const TFormValue& value) {
         SetAutoSize(value.AsBool());
     else if (name == "Transparent")
         SetTransparent(value.AsBool());
+    else if (name == "WordWrap")
+        SetWordWrap(value.AsBool());
     else
         TWinControl::SetProperty(name, value);
 }
@@ -76,14 +78,21 @@ void TLabel::Paint(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font().Color())));
     const std::wstring text = Utf8ToWide(FCaption);
+    const UINT flags = LabelTextFlags | (FWordWrap ? DT_WORDBREAK : 0);
     if (FLayout != TTextLayout::tlTop) {
         RECT need = r;
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need,
-                  LabelTextFlags | DT_CALCRECT);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &need, flags | DT_CALCRECT);
         const int room = (r.bottom - r.top) - (need.bottom - need.top);
         r.top += FLayout == TTextLayout::tlCenter ? room / 2 : room;
     }
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, LabelTextFlags);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, flags);
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+    if (wordWrap == FWordWrap)
+        return;
+    FWordWrap = wordWrap;
+    Invalidate();
 }
 
 void TLabel::SetTransparent(bool transparent) {
@@ -254,15 +263,16 @@ void TButton::SetTabStop(bool value) {
 }
 
 void TButton::Click() {
+    // The form's result first, then OnClick: a handler that finds the input incomplete keeps
+    // the form open by setting the result back to mrNone.
+    if (ModalResult != 0)
+        for (TControl* c = Parent(); c; c = c->Parent())
+            if (auto* form = dynamic_cast<TForm*>(c)) {
+                if (form->Modal())
+                    form->SetModalResult(ModalResult);
+                break;
+            }
     TWinControl::Click();
-    if (ModalResult == 0)
-        return;
-    for (TControl* c = Parent(); c; c = c->Parent())
-        if (auto* form = dynamic_cast<TForm*>(c)) {
-            if (form->Modal())
-                form->SetModalResult(ModalResult);
-            break;
-        }
 }
 
 bool TButton::ReflectedMessage(TMessage& m) {
@@ -288,6 +298,8 @@ void TButton::SetProperty(const std::string& name, const TFormValue& value) {
         SetTabStop(value.AsBool());
     else if (name == "ModalResult")
         ModalResult = value.AsInt();
+    else if (name == "Cancel")
+        Cancel = value.AsBool();
     else
         TWinControl::SetProperty(name, value);
 }

@@ -451,11 +451,16 @@ void TBaseVirtualTree::SortChildren(PVirtualNode node, int column, TSortDirectio
         for (PVirtualNode c = node->FirstChild; c; c = c->NextSibling)
             children.push_back(c);
         const bool descending = direction == TSortDirection::sdDescending;
-        std::stable_sort(children.begin(), children.end(), [&](PVirtualNode a, PVirtualNode b) {
+        const auto before = [&](PVirtualNode a, PVirtualNode b) {
             int result = 0;
             OnCompareNodes(this, a, b, column, result);
             return descending ? result > 0 : result < 0;
-        });
+        };
+        // Children in order already (most of them, after one node changed) keep it: a stable
+        // sort would leave them as they are, at the cost of all its comparisons.
+        if (std::is_sorted(children.begin(), children.end(), before))
+            return SortGrandchildren(node, column, direction, recursive);
+        std::stable_sort(children.begin(), children.end(), before);
         node->FirstChild = children.front();
         node->LastChild = children.back();
         for (std::size_t i = 0; i < children.size(); ++i) {
@@ -463,6 +468,11 @@ void TBaseVirtualTree::SortChildren(PVirtualNode node, int column, TSortDirectio
             children[i]->NextSibling = i + 1 < children.size() ? children[i + 1] : nullptr;
         }
     }
+    SortGrandchildren(node, column, direction, recursive);
+}
+
+void TBaseVirtualTree::SortGrandchildren(PVirtualNode node, int column, TSortDirection direction,
+                                         bool recursive) {
     if (recursive)
         for (PVirtualNode c = node->FirstChild; c; c = c->NextSibling)
             if (c->FirstChild)

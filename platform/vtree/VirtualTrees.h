@@ -456,6 +456,8 @@ private:
     void Unlink(PVirtualNode node);
     void LinkLast(PVirtualNode node, PVirtualNode parent);
     void SortChildren(PVirtualNode node, int column, TSortDirection direction, bool recursive);
+    // The children of each child, when recursive.
+    void SortGrandchildren(PVirtualNode node, int column, TSortDirection direction, bool recursive);
     void AutoSortAfterChange(PVirtualNode parent);
     void ClampOffsets();
     int RowCount() const;

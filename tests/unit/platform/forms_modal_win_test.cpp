@@ -1,7 +1,8 @@
 // Modal forms: the nested loop runs until a result is set, closing gives mrCancel, the other
 // windows of the thread are disabled meanwhile, and a quit message ends the loop and stays.
-// Enter presses the focused or the default button, whose result ends the loop; the focus set
-// before showing lands on activation; the owner, the client size and the stay-on-top style.
+// Enter presses the focused or the default button, whose result ends the loop unless its handler
+// keeps the form open; Esc presses the cancel button; the focus set before showing lands on
+// activation; the owner, the client size and the stay-on-top style.
 #include "platform/forms/stdctrls.h"
 #include "tests/unit/platform/app_env_win.h"
 
@@ -64,10 +65,10 @@ struct TEnterVisit {
 };
 TEnterVisit EnterVisit;
 
-// Once the form is active (which may take a while where Wine waits for a window manager), or
-// after three seconds: notes the focus and presses Enter.
+// Once the form is active (which may take a while where Wine waits for a window manager, longer
+// on a loaded machine), or after ten seconds: notes the focus and presses Enter.
 void CALLBACK PressEnter(HWND, UINT, UINT_PTR id, DWORD) {
-    if (GetActiveWindow() != EnterVisit.Form && ++EnterVisit.Ticks < 60)
+    if (GetActiveWindow() != EnterVisit.Form && ++EnterVisit.Ticks < 200)
         return;
     KillTimer(nullptr, id);
     EnterVisit.FocusSeen = GetFocus();
@@ -118,6 +119,54 @@ TEST(ModalForm, EnterPressesTheFocusedOrTheDefaultButton) {
     }
     Free(form);
     Free(other);
+}
+
+// The keys pressed one per tick once the form is active: Enter on the OK button, whose handler
+// keeps the form open, then Esc anywhere, which presses the cancel button.
+struct TKeyVisit {
+    HWND Form = nullptr;
+    HWND Edit = nullptr;
+    int Pressed = 0;
+    int Ticks = 0;
+};
+TKeyVisit KeyVisit;
+
+void CALLBACK PressKeys(HWND, UINT, UINT_PTR id, DWORD) {
+    if (GetActiveWindow() != KeyVisit.Form && ++KeyVisit.Ticks < 200)
+        return;
+    const WPARAM key = KeyVisit.Pressed++ == 0 ? VK_RETURN : VK_ESCAPE;
+    PostMessageW(KeyVisit.Edit, WM_KEYDOWN, key, 1);
+    if (KeyVisit.Pressed == 2)
+        KillTimer(nullptr, id);
+}
+
+TEST(ModalForm, AClickHandlerMayKeepTheFormOpenAndEscPressesTheCancelButton) {
+    EnsureTestApplication();
+    TTestForm* form = CreateForm<TTestForm>(nullptr);
+    form->SetBounds(40, 40, 300, 150);
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    auto* ok = new TButton(form);
+    ok->SetParent(form);
+    ok->SetBounds(10, 60, 75, 25);
+    ok->SetDefault(true);
+    ok->ModalResult = mrOk;
+    int okClicks = 0;
+    ok->OnClick = [&](TObject*) {
+        ++okClicks;
+        form->SetModalResult(mrNone); // incomplete input: the form stays
+    };
+    auto* cancel = new TButton(form);
+    cancel->SetParent(form);
+    cancel->SetBounds(100, 60, 75, 25);
+    cancel->Cancel = true;
+    cancel->ModalResult = mrCancel;
+    edit->SetFocus();
+    KeyVisit = {form->Handle(), edit->Handle(), 0, 0};
+    SetTimer(nullptr, 0, 50, PressKeys);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(okClicks, 1);
+    Free(form);
 }
 
 // A result set while a message sent from another thread is handled (as a click from outside
