@@ -45,6 +45,8 @@ public:
     TVzSystemHotKey* VzHotKeyPrograms1 = nullptr;
 
     TAppList* AppList() const { return FAppList.get(); }
+    // The icons of ImageList16 as the list appends them.
+    TAppIconSource* AppIcons() const { return FAppIcons.get(); }
     bool ActivatedOnce() const { return FActivatedOnce; }
     bool AutostartRunning() const { return FAutostartRunning; }
     bool FirstStart() const { return FFirstStart; }
@@ -80,6 +82,8 @@ public:
     bool SaveConfig(TConfigSave mode);
 
     void UpdateTrayIcon();
+    // "Quick Start..", with the hot key's text while Windows holds it for the launcher.
+    void UpdateQuickStartCaption();
     void ScaleImageLists();
     void BuildAppTree();
     void UpdateExitItems();

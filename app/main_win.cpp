@@ -196,10 +196,14 @@ bool TfrmMain::LoadConfig() {
     // Setting the key registers it with Windows; a key that another program holds stays
     // unregistered, and the menu then shows no key text.
     VzHotKeyPrograms1->SetKey(static_cast<TShortCut>(FAppList->QuickStartHotkey));
+    UpdateQuickStartCaption();
+    return loaded;
+}
+
+void TfrmMain::UpdateQuickStartCaption() {
     mnuQuickStart->Caption = "Quick Start...";
     if (VzHotKeyPrograms1->Registered())
         mnuQuickStart->Caption += ShortCutToMenuText(VzHotKeyPrograms1->Key());
-    return loaded;
 }
 
 bool TfrmMain::SaveConfig(TConfigSave mode) {
@@ -351,10 +355,14 @@ void TfrmMain::ShowSettingsDialog(int page) {
     // The hidden main form owns the dialog's window.
     ShowMainWindow();
     dialog->SetActivePageIndex(page);
-    if (dialog->ShowModal() == mrOk && !SaveConfig(TConfigSave::Explicit))
+    const bool ok = dialog->ShowModal() == mrOk;
+    const bool saved = ok && SaveConfig(TConfigSave::Explicit);
+    if (ok && !saved)
         ShowInfoTopmost("Could not save configuration file:\r\n" + TAppList::GetConfigFileName());
-    // OK or Cancel: the file is what counts, so Cancel throws the dialog's edits away.
-    LoadConfig();
+    // Cancel throws the dialog's edits away by loading the file again. A failed save keeps
+    // them in memory instead, so that the menu shows them and the next save writes them.
+    if (!ok || saved)
+        LoadConfig();
     if (frmQuickStart)
         frmQuickStart->ClearLists();
     BuildAppTree();

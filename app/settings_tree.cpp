@@ -4,6 +4,7 @@
 #include "app/applist_system.h"
 #include "controls/VzTree.h"
 #include "platform/vtree/VirtualTrees.h"
+#include "util/mytool_strings.h"
 
 #include <memory>
 
@@ -201,4 +202,8 @@ int ChooseDialogImage(TAppListItem& entry, bool edited, const TAppListSystem& sy
     entry.icon.clear();
     entry.ImageIndex = image;
     return image;
+}
+
+std::string CopyrightWithYear(const std::string& text, int year) {
+    return ReplaceAll(text, "xxxx", std::to_string(year), true);
 }

@@ -1,5 +1,5 @@
-// The settings dialog's tree editor, portable: the application list shown under the group node
-// "Start Menu", new entries placed by the selection, folders deleted with everything below
+// The settings dialog's portable part. The tree editor: the application list shown under the group
+// node "Start Menu", new entries placed by the selection, folders deleted with everything below
 // them, moves refused into the moved folder's own subtree, and node paths that follow the tree.
 // It edits the list in memory; the dialog's caller saves it on OK and reloads it otherwise.
 #pragma once
@@ -67,3 +67,6 @@ private:
 // chosen anew.
 int ChooseDialogImage(TAppListItem& entry, bool edited, const TAppListSystem& system,
                       TAppIconSource& icons);
+
+// The about page's copyright text with its "xxxx" (any letter case) replaced by the year.
+std::string CopyrightWithYear(const std::string& text, int year);

@@ -273,11 +273,23 @@ TModalResult TForm::ShowModal() {
     FModal = true;
     FModalResult = mrNone;
     Show();
-    while (FModalResult == mrNone) {
-        if (!Application || !Application->HandleOneMessage()) {
-            FModalResult = mrCancel;
-            break;
+    for (bool quit = false; !quit;) {
+        while (FModalResult == mrNone) {
+            if (!Application || !Application->HandleOneMessage()) {
+                FModalResult = mrCancel;
+                quit = true;
+                break;
+            }
         }
+        // The result closes the form: its close event runs, and caNone keeps it open (unless
+        // the application is quitting).
+        TCloseAction action = TCloseAction::caHide;
+        if (OnClose)
+            OnClose(this, action);
+        if (action != TCloseAction::caNone)
+            break;
+        if (!quit)
+            FModalResult = mrNone;
     }
     for (HWND window : disabled.Windows)
         EnableWindow(window, TRUE);

@@ -217,16 +217,24 @@ void TLazVirtualStringTree::CreateParams(TCreateParams& params) {
 
 void TLazVirtualStringTree::CreateHandle() {
     TCustomControl::CreateHandle();
-    if (TreeOptions.MiscOptions.Contains(TVTMiscOption::toAcceptOLEDrop) && !FDropTarget) {
-        OleInitialize(nullptr);
-        auto* target = new TOleDropTarget(*this);
-        if (RegisterDragDrop(Handle(), target) == S_OK)
-            FDropTarget = target;
-        else
-            target->Release();
-    }
+    if (TreeOptions.MiscOptions.Contains(TVTMiscOption::toAcceptOLEDrop))
+        AcceptOleDrops();
     UpdateScrollBars();
     UpdateWindowText();
+}
+
+void TLazVirtualStringTree::AcceptOleDrops() {
+    auto misc = TreeOptions.MiscOptions;
+    misc.Include(TVTMiscOption::toAcceptOLEDrop);
+    TreeOptions.MiscOptions = misc;
+    if (!HandleAllocated() || FDropTarget)
+        return;
+    OleInitialize(nullptr);
+    auto* target = new TOleDropTarget(*this);
+    if (RegisterDragDrop(Handle(), target) == S_OK)
+        FDropTarget = target;
+    else
+        target->Release();
 }
 
 void TLazVirtualStringTree::Notification(TComponent* AComponent, TOperation Operation) {
@@ -288,6 +296,8 @@ void TLazVirtualStringTree::SetProperty(const std::string& name, const TFormValu
         SetEventProperty(OnKeyDown, name, value);
     else if (name == "OnDragOver")
         SetEventProperty(OnDragOver, name, value);
+    else if (name == "OnCompareNodes")
+        SetEventProperty(OnCompareNodes, name, value);
     else if (name == "OnDragDrop")
         SetEventProperty(OnDragDrop, name, value);
     else if (name == "OnCompareNodes")

@@ -77,6 +77,9 @@ public:
     TKeyEvent OnKeyDown;
     TNotifyEvent OnResize;
 
+    // Takes data dropped from other programs (toAcceptOLEDrop), also once the window exists.
+    void AcceptOleDrops();
+
     // Form files: the options, colours, header and columns by their names; Images and PopupMenu
     // name components of the form, resolved in Loaded.
     void SetProperty(const std::string& name, const TFormValue& value) override;

@@ -157,7 +157,7 @@ TEST_F(TrayMenuTest, WhileTheSettingsAreOpenTheIconBringsThemForward) {
             PostMsg(w.hwnd, WM_KEYDOWN, VK_RETURN);
     const auto dialog = WaitForWindow(p.Id(), "TdlgSettings", "", kStartTimeoutMs);
     ASSERT_TRUE(dialog) << "Applications... opened no settings dialog";
-    EXPECT_EQ(dialog->title, "Driftpad Settings");
+    EXPECT_EQ(dialog->title, "Driftpad 4.2");
     ClickTrayIcon(p);
     SleepMs(500);
     EXPECT_FALSE(WaitForWindow(p.Id(), "#32768", "", 500)) << "a menu opened beside the dialog";

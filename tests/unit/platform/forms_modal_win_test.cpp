@@ -140,7 +140,7 @@ void CALLBACK PressKeys(HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
 }
 
-TEST(ModalForm, AClickHandlerMayKeepTheFormOpenAndEscPressesTheCancelButton) {
+TEST(ModalForm, AClickHandlerMayKeepTheFormOpenEscPressesTheCancelButtonAndCloseRuns) {
     EnsureTestApplication();
     TTestForm* form = CreateForm<TTestForm>(nullptr);
     form->SetBounds(40, 40, 300, 150);
@@ -161,11 +161,14 @@ TEST(ModalForm, AClickHandlerMayKeepTheFormOpenAndEscPressesTheCancelButton) {
     cancel->SetBounds(100, 60, 75, 25);
     cancel->Cancel = true;
     cancel->ModalResult = mrCancel;
+    int closes = 0;
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
     edit->SetFocus();
     KeyVisit = {form->Handle(), edit->Handle(), 0, 0};
     SetTimer(nullptr, 0, 50, PressKeys);
     EXPECT_EQ(form->ShowModal(), mrCancel);
     EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(closes, 1) << "the close event runs once, when the result ends the loop";
     Free(form);
 }
 
