@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+struct IDataObject;
 class TButton;
 class TLabel;
 class TMenuItem;
@@ -85,6 +86,10 @@ private:
     std::string FTrayIconBytes;
     std::unique_ptr<TSettingsTree> FTree;
 };
+
+// The first file of the file list (CF_HDROP) that a drop from Explorer carries; empty when it
+// holds none. Only the first of several dropped files becomes an application.
+std::string FirstDroppedFile(IDataObject* data);
 
 // The dialog while it is open, else null.
 extern TdlgSettings* dlgSettings;

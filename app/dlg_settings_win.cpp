@@ -59,7 +59,14 @@ int CurrentYear() {
     return local.tm_year + 1900;
 }
 
-// The first file of a dropped file list; empty when it holds none.
+std::string HostOf(const std::string& address) {
+    std::string host =
+        address.substr(address.find("//") == std::string::npos ? 0 : address.find("//") + 2);
+    return host.substr(0, host.find('/'));
+}
+
+} // namespace
+
 std::string FirstDroppedFile(IDataObject* data) {
     FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     STGMEDIUM medium{};
@@ -79,14 +86,6 @@ std::string FirstDroppedFile(IDataObject* data) {
     ReleaseStgMedium(&medium);
     return file;
 }
-
-std::string HostOf(const std::string& address) {
-    std::string host =
-        address.substr(address.find("//") == std::string::npos ? 0 : address.find("//") + 2);
-    return host.substr(0, host.find('/'));
-}
-
-} // namespace
 
 TdlgSettings::TdlgSettings(TComponent* AOwner) : TForm(AOwner) {
     BindHandler("FormCreate", TNotifyEvent([this](TObject* s) { FormCreate(s); }));

@@ -1,9 +1,15 @@
 // The settings dialog of the real Driftpad.exe, as a user works it: opened from the tray menu on
 // its pages, a new application added through the application dialog reaches the file and the
 // tray menu, Cancel leaves the file as it was, an invalid folder name is refused, and a save
-// that fails keeps the edits for the menu and the next save.
+// that fails keeps the edits for the menu and the next save, OK replaces a damaged file and keeps
+// it as a backup, the hot key typed into the entry is stored and taken (and free while the
+// dialog is open), and "Windows Startup" puts the link into the Startup folder and takes it out.
 #include "tests/e2e/fixture.h"
 #include "tests/helpers/keyboard_win.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
 
 using SettingsTest = DriveTest;
 
@@ -223,4 +229,212 @@ TEST_F(SettingsTest, TheOptionsAndAboutPagesShowTheirControls) {
     EXPECT_TRUE(ButtonCaptioned(dialog->hwnd, "Use Custom Tray Icon..."));
     ClickButton(ButtonCaptioned(dialog->hwnd, "Cancel"));
     ASSERT_TRUE(WaitHidden(p, "TdlgSettings"));
+
+    // About... (the last item of Options that takes the highlight).
+    dialog = OpenSettings(p, 5);
+    ASSERT_TRUE(dialog) << "About... opened no settings dialog";
+    SleepMs(300);
+    SaveScreenshot("settings-about");
+    std::vector<std::string> labels;
+    for (const auto& c : Children(dialog->hwnd))
+        if (c.cls == "TLabel" && c.visible)
+            labels.push_back(c.text);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Driftpad 4.2"), labels.end());
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    EXPECT_NE(std::find(labels.begin(), labels.end(),
+                        "Copyright (c) 2009-" + std::to_string(now.wYear) + " Driftpad"),
+              labels.end());
+    ClickButton(ButtonCaptioned(dialog->hwnd, "Cancel"));
+    ASSERT_TRUE(WaitHidden(p, "TdlgSettings"));
+}
+
+namespace {
+
+// Adds an application through the dialog: the tool bar's first button, name, target and
+// parameters, OK.
+void AddApplication(const Process& p, HWND settings, const std::string& name,
+                    const std::string& param) {
+    ClickToolButton(settings, 0);
+    const auto app = WaitForWindow(p.Id(), "TdlgApplication", "Application", kStartTimeoutMs);
+    ASSERT_TRUE(app) << "New application opened no application dialog";
+    const auto fields = OfClass(app->hwnd, "Edit");
+    ASSERT_EQ(fields.size(), 3u);
+    SetText(fields[0].hwnd, name);
+    SetText(fields[1].hwnd, "E:\\probe.exe");
+    SetText(fields[2].hwnd, param);
+    ClickButton(ButtonCaptioned(app->hwnd, "OK"));
+    ASSERT_TRUE(WaitHidden(p, "TdlgApplication"));
+}
+
+// Picks the row below Options and the folder Tools: the first entry at the top level.
+std::vector<ProbeRecord> StartFirstTopLevelEntry(const Process& p) {
+    ClickTrayIcon(p);
+    const auto menu = WaitForWindow(p.Id(), "#32768", "", kStartTimeoutMs);
+    EXPECT_TRUE(menu);
+    if (!menu)
+        return {};
+    SleepMs(200);
+    for (int i = 0; i < 5; ++i)
+        PostMsg(menu->hwnd, WM_KEYDOWN, VK_DOWN);
+    PostMsg(menu->hwnd, WM_KEYDOWN, VK_RETURN);
+    std::vector<ProbeRecord> records;
+    WaitUntil(
+        [&] {
+            records = ReadProbeLog(kLog);
+            return !records.empty();
+        },
+        15000);
+    return records;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, AFailedSaveKeepsTheEditsForTheMenuAndTheNextSave) {
+    Process p = Start();
+    WaitStarted(p);
+    // Wait for the start-up's own save (the extracted icon) before the file is locked.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFileBytes(kConfig).value_or("").find("<icon>") != std::string::npos; },
+        kStartTimeoutMs));
+    const std::string before = ReadFileBytes(kConfig).value_or("");
+    HANDLE lock =
+        CreateFileW(L"E:\\Driftpad.xml", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    auto dialog = OpenSettings(p, 0);
+    ASSERT_TRUE(dialog);
+    AddApplication(p, dialog->hwnd, "Kept", "--kept");
+    ClickButton(ButtonCaptioned(dialog->hwnd, "OK"));
+    // The file's own message, then the launcher's.
+    std::vector<std::string> messages;
+    for (int i = 0; i < 2; ++i) {
+        const auto box = WaitForWindow(p.Id(), "#32770", "", kStartTimeoutMs);
+        ASSERT_TRUE(box) << "no message for the failed save";
+        messages.push_back(StaticText(box->hwnd));
+        CloseWithOk(box->hwnd);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto w = FindTopWindow(p.Id(), "#32770", "");
+                return !w || !w->visible || w->hwnd != box->hwnd;
+            },
+            kStartTimeoutMs));
+    }
+    EXPECT_EQ(messages[0], "Error: Could not save file: E:\\Driftpad.xml");
+    EXPECT_EQ(messages[1].rfind("Could not save configuration file:", 0), 0u) << messages[1];
+    CloseHandle(lock);
+    EXPECT_EQ(ReadFileBytes(kConfig).value_or(""), before);
+    // The entry is in the menu all the same.
+    const auto records = StartFirstTopLevelEntry(p);
+    ASSERT_FALSE(records.empty()) << "the kept entry started nothing";
+    EXPECT_EQ(records.front().commandLine.substr(records.front().commandLine.size() - 6), "--kept");
+    // The next OK writes it.
+    dialog = OpenSettings(p, 0);
+    ASSERT_TRUE(dialog);
+    ClickButton(ButtonCaptioned(dialog->hwnd, "OK"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return ReadFileBytes(kConfig).value_or("").find("<node>\\Kept</node>") !=
+                   std::string::npos;
+        },
+        kStartTimeoutMs));
+}
+
+TEST_F(SettingsTest, OkReplacesADamagedFileAndKeepsItAsTheNewestBackup) {
+    std::string damaged = Config();
+    damaged.resize(damaged.find("<param>--tools"));
+    Process p = Start(damaged);
+    WaitStarted(p);
+    auto dialog = OpenSettings(p, 0);
+    ASSERT_TRUE(dialog);
+    ClickButton(ButtonCaptioned(dialog->hwnd, "OK"));
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes("E:\\Driftpad.xml_bak").has_value(); },
+                          kStartTimeoutMs))
+        << "no backup of the damaged file";
+    EXPECT_EQ(ReadFileBytes("E:\\Driftpad.xml_bak").value_or(""), damaged);
+    std::string file;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            file = ReadFileBytes(kConfig).value_or("");
+            return file.find("</root>") != std::string::npos;
+        },
+        kStartTimeoutMs))
+        << file;
+    EXPECT_NE(file.find("<node>\\Tools\\Probe</node>"), std::string::npos) << file;
+}
+
+TEST_F(SettingsTest, TheHotKeyTypedIntoTheEntryIsStoredTakenAndOpensQuickStart) {
+    constexpr TShortCut kKey = scCtrl | scAlt | VK_F11;
+    Process p = Start();
+    WaitStarted(p);
+    auto dialog = OpenSettings(p, 1);
+    ASSERT_TRUE(dialog);
+    HWND entry = nullptr;
+    for (const auto& c : Children(dialog->hwnd))
+        if (c.cls == "TVzHotKey" && c.visible)
+            entry = c.hwnd;
+    ASSERT_TRUE(entry);
+    SetForegroundWindow(dialog->hwnd);
+    PostMsg(entry, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMsg(entry, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    SleepMs(300);
+    PressShortCut(kKey);
+    SleepMs(300);
+    ClickButton(ButtonCaptioned(dialog->hwnd, "OK"));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return ReadFileBytes(kConfig).value_or("").find(
+                       "<QuickStartHotkey>" + std::to_string(kKey) + "</QuickStartHotkey>") !=
+                   std::string::npos;
+        },
+        kStartTimeoutMs))
+        << ReadFileBytes(kConfig).value_or("");
+    // Driftpad holds it now: the driver cannot take it.
+    EXPECT_FALSE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_F11));
+    PressShortCut(kKey);
+    const auto quick = WaitForWindow(p.Id(), "TfrmQuickStart", "", kStartTimeoutMs, true);
+    EXPECT_TRUE(quick && quick->visible) << "the hot key opened no Quick Start";
+    if (quick)
+        PostMsg(quick->hwnd, WM_KEYDOWN, VK_ESCAPE);
+    ASSERT_TRUE(WaitHidden(p, "TfrmQuickStart"));
+    // While the dialog is open the key is free, and opens nothing.
+    dialog = OpenSettings(p, 1);
+    ASSERT_TRUE(dialog);
+    SleepMs(300);
+    EXPECT_TRUE(RegisterHotKey(nullptr, 1, MOD_CONTROL | MOD_ALT, VK_F11))
+        << "the hot key is not suspended while the dialog is open";
+    UnregisterHotKey(nullptr, 1);
+    ClickButton(ButtonCaptioned(dialog->hwnd, "Cancel"));
+    ASSERT_TRUE(WaitHidden(p, "TdlgSettings"));
+}
+
+TEST_F(SettingsTest, WindowsStartupPutsTheLinkIntoTheStartupFolderAndTakesItOut) {
+    char startup[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, startup, CSIDL_STARTUP, TRUE));
+    const std::string link = std::string(startup) + "\\Driftpad.lnk";
+    RemoveFile(link);
+    Process p = Start();
+    WaitStarted(p);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        auto dialog = OpenSettings(p, 1);
+        ASSERT_TRUE(dialog);
+        ClickButton(ButtonCaptioned(dialog->hwnd, "Windows Startup"));
+        const auto choice = WaitForTaskDialog(p.Id(), "", kStartTimeoutMs);
+        ASSERT_TRUE(choice) << "no choice";
+        EXPECT_NE(choice->body.find(enabled ? "Enabled" : "Disabled"), std::string::npos)
+            << choice->body;
+        ASSERT_TRUE(PressTaskDialogButton(choice->hwnd, enabled ? "Do not start with Windows"
+                                                                : "Start with Windows"));
+        const auto done = WaitForWindow(p.Id(), "#32770", "", kStartTimeoutMs);
+        ASSERT_TRUE(done) << "no message after the choice";
+        EXPECT_EQ(StaticText(done->hwnd), enabled
+                                              ? "Driftpad will no longer be started with Windows."
+                                              : "Driftpad will now be started with Windows.");
+        CloseWithOk(done->hwnd);
+        ASSERT_TRUE(WaitHidden(p, "#32770"));
+        EXPECT_EQ(FileExists(link), !enabled);
+        ClickButton(ButtonCaptioned(dialog->hwnd, "Cancel"));
+        ASSERT_TRUE(WaitHidden(p, "TdlgSettings"));
+    }
+    RemoveFile(link);
 }
