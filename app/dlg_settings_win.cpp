@@ -65,6 +65,26 @@ std::string HostOf(const std::string& address) {
     return host.substr(0, host.find('/'));
 }
 
+// A dialog made for one showing: its global names it meanwhile; it is freed, and the global
+// cleared, when the scope ends, also when an exception passes.
+template <typename T> class TOneShowing {
+public:
+    TOneShowing(TComponent* owner, T*& global) : FGlobal(global) {
+        FDialog = CreateForm<T>(owner, &global);
+    }
+    ~TOneShowing() {
+        FGlobal = nullptr;
+        Free(FDialog);
+    }
+    TOneShowing(const TOneShowing&) = delete;
+    TOneShowing& operator=(const TOneShowing&) = delete;
+    T* operator->() const { return FDialog; }
+
+private:
+    T*& FGlobal;
+    T* FDialog = nullptr;
+};
+
 } // namespace
 
 std::string FirstDroppedFile(IDataObject* data) {
@@ -245,14 +265,7 @@ void TdlgSettings::VirtualStringTree1CompareNodes(TBaseVirtualTree*, PVirtualNod
 }
 
 void TdlgSettings::mnuFolderClick(TObject*) {
-    auto* dialog = CreateForm<TdlgFolder>(this, &dlgFolder);
-    struct TFreeDialog {
-        TdlgFolder* Dialog;
-        ~TFreeDialog() {
-            dlgFolder = nullptr;
-            Free(Dialog);
-        }
-    } freeDialog{dialog};
+    const TOneShowing<TdlgFolder> dialog(this, dlgFolder);
     dialog->dfName->SetText("");
     if (dialog->ShowModal() != mrOk)
         return;
@@ -266,14 +279,7 @@ void TdlgSettings::mnuNewApplicationClick(TObject*) {
 void TdlgSettings::NewApplication(const std::string& name, const std::string& target) {
     if (PageControl1->ActivePage() != tsApps)
         PageControl1->SetActivePage(tsApps);
-    auto* dialog = CreateForm<TdlgApplication>(this, &dlgApplication);
-    struct TFreeDialog {
-        TdlgApplication* Dialog;
-        ~TFreeDialog() {
-            dlgApplication = nullptr;
-            Free(Dialog);
-        }
-    } freeDialog{dialog};
+    const TOneShowing<TdlgApplication> dialog(this, dlgApplication);
     dialog->dfName->SetText(name);
     dialog->dfExe->SetText(target);
     if (dialog->ShowModal() != mrOk)
@@ -299,28 +305,14 @@ void TdlgSettings::pbEditClick(TObject*) {
     if (!entry)
         return;
     if (entry->isfolder) {
-        auto* dialog = CreateForm<TdlgFolder>(this, &dlgFolder);
-        struct TFreeDialog {
-            TdlgFolder* Dialog;
-            ~TFreeDialog() {
-                dlgFolder = nullptr;
-                Free(Dialog);
-            }
-        } freeDialog{dialog};
+        const TOneShowing<TdlgFolder> dialog(this, dlgFolder);
         dialog->dfName->SetText(entry->GetDisplayName());
         if (dialog->ShowModal() == mrOk) {
             item->SetCaption(0, dialog->dfName->Text());
             FTree->RenameFromTree(item);
         }
     } else {
-        auto* dialog = CreateForm<TdlgApplication>(this, &dlgApplication);
-        struct TFreeDialog {
-            TdlgApplication* Dialog;
-            ~TFreeDialog() {
-                dlgApplication = nullptr;
-                Free(Dialog);
-            }
-        } freeDialog{dialog};
+        const TOneShowing<TdlgApplication> dialog(this, dlgApplication);
         dialog->dfName->SetText(entry->GetDisplayName());
         dialog->dfExe->SetText(entry->exe);
         dialog->CustomIconBytes = entry->customicon;

@@ -54,6 +54,17 @@ inline void WaitStarted(const Process& p) {
     p.WaitInputIdle(5000);
 }
 
+// The tray icon's callback message and the icon's id.
+constexpr UINT kTrayNotify = WM_APP + 0x100;
+constexpr UINT kTrayIconId = 1;
+
+// What a click on the tray icon sends: the callback message to the icon's window.
+inline void ClickTrayIcon(const Process& p) {
+    const auto tray = FindTopWindow(p.Id(), "TTrayIconWindow", "");
+    ASSERT_TRUE(tray) << "no tray icon window";
+    PostMsg(tray->hwnd, kTrayNotify, kTrayIconId, WM_LBUTTONUP);
+}
+
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {

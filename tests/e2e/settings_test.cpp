@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kLog = "E:\\probe.log";
 constexpr const char* kConfig = "E:\\Driftpad.xml";
-constexpr UINT kTrayNotify = WM_APP + 0x100;
-constexpr UINT kTrayIconId = 1;
 
 std::string Config() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
@@ -39,12 +37,6 @@ Process Start(const std::string& config = Config()) {
     Process p({.exe = "E:\\Driftpad.exe", .env = {{"DRIFTPAD_PROBE_LOG", kLog}}});
     EXPECT_TRUE(p.Started());
     return p;
-}
-
-void ClickTrayIcon(const Process& p) {
-    const auto tray = FindTopWindow(p.Id(), "TTrayIconWindow", "");
-    ASSERT_TRUE(tray) << "no tray icon window";
-    PostMsg(tray->hwnd, kTrayNotify, kTrayIconId, WM_LBUTTONUP);
 }
 
 // Options, then the item of its sub-menu below the first (0 Applications..., 1 Settings...).

@@ -12,8 +12,6 @@ using TrayMenuTest = DriveTest;
 namespace {
 
 constexpr const char* kLog = "E:\\probe.log";
-constexpr UINT kTrayNotify = WM_APP + 0x100; // the tray icon's callback message
-constexpr UINT kTrayIconId = 1;
 
 std::string Config(bool askBeforeExit, bool driveLetter = false, bool checkRunning = false) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n  <header>\r\n"
@@ -43,13 +41,6 @@ Process StartWithMenu(bool askBeforeExit, bool driveLetter = false, bool checkRu
     Process p({.exe = "E:\\Driftpad.exe", .env = {{"DRIFTPAD_PROBE_LOG", kLog}}});
     EXPECT_TRUE(p.Started());
     return p;
-}
-
-// What a click on the tray icon sends: the callback message to the icon's window.
-void ClickTrayIcon(const Process& p) {
-    const auto tray = FindTopWindow(p.Id(), "TTrayIconWindow", "");
-    ASSERT_TRUE(tray) << "no tray icon window";
-    PostMsg(tray->hwnd, kTrayNotify, kTrayIconId, WM_LBUTTONUP);
 }
 
 // The open menu of the process, or none within the timeout.
