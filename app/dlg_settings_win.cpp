@@ -222,9 +222,9 @@ void TdlgSettings::FormShow(TObject*) {
 }
 
 void TdlgSettings::ActionEnableDialogItemsExecute(TObject*) {
-    pbUseCustomIcon->SetCaption(FTrayIconBytes.empty() ? "Use Custom Tray Icon..."
-                                                       : "Delete Custom Tray Icon");
-    cbShowDriveLetterInTrayIcon->SetEnabled(FTrayIconBytes.empty());
+    const TTrayIconControls controls = TrayIconControlsFor(FTrayIconBytes);
+    pbUseCustomIcon->SetCaption(controls.ButtonCaption);
+    cbShowDriveLetterInTrayIcon->SetEnabled(controls.DriveLetterEnabled);
 }
 
 void TdlgSettings::pbUseCustomIconClick(TObject*) {

@@ -207,3 +207,9 @@ int ChooseDialogImage(TAppListItem& entry, bool edited, const TAppListSystem& sy
 std::string CopyrightWithYear(const std::string& text, int year) {
     return ReplaceAll(text, "xxxx", std::to_string(year), true);
 }
+
+TTrayIconControls TrayIconControlsFor(const std::string& trayIconBytes) {
+    if (trayIconBytes.empty())
+        return {"Use Custom Tray Icon...", true};
+    return {"Delete Custom Tray Icon", false};
+}

@@ -70,3 +70,11 @@ int ChooseDialogImage(TAppListItem& entry, bool edited, const TAppListSystem& sy
 
 // The about page's copyright text with its "xxxx" (any letter case) replaced by the year.
 std::string CopyrightWithYear(const std::string& text, int year);
+
+// The options page's custom tray icon controls: the button's caption, and whether the
+// drive-letter box may be changed (a custom icon shows no drive letter; the box keeps its tick).
+struct TTrayIconControls {
+    std::string ButtonCaption;
+    bool DriveLetterEnabled = true;
+};
+TTrayIconControls TrayIconControlsFor(const std::string& trayIconBytes);

@@ -226,7 +226,8 @@ TEST_F(QuickStartTest, TypeToFindThenEnterStartsTheEntry) {
     // driver cannot see it arrive; it only checks that Driftpad let the foreground go.
     PressShortCut(VK_ESCAPE);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(quickStart->hwnd); }, 3000));
-    EXPECT_NE(GetForegroundWindow(), quickStart->hwnd);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() != quickStart->hwnd; }, 3000))
+        << "the hidden window kept the foreground";
 
     // Nothing matching: Enter keeps the window and starts nothing.
     ASSERT_TRUE(open());

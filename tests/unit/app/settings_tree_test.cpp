@@ -224,4 +224,20 @@ TEST(SettingsDialogImage, ByTargetAndIcon) {
     }
 }
 
+TEST(SettingsOptions, ACustomTrayIconLocksTheDriveLetterBox) {
+    const TTrayIconControls none = TrayIconControlsFor("");
+    EXPECT_EQ(none.ButtonCaption, "Use Custom Tray Icon...");
+    EXPECT_TRUE(none.DriveLetterEnabled);
+    const TTrayIconControls custom = TrayIconControlsFor("ico bytes");
+    EXPECT_EQ(custom.ButtonCaption, "Delete Custom Tray Icon");
+    EXPECT_FALSE(custom.DriveLetterEnabled);
+}
+
+TEST(SettingsAbout, TheYearTakesThePlaceholder) {
+    EXPECT_EQ(CopyrightWithYear("Copyright (c) 2009-xxxx Driftpad", 2026),
+              "Copyright (c) 2009-2026 Driftpad");
+    EXPECT_EQ(CopyrightWithYear("(c) XxXx", 2027), "(c) 2027");
+    EXPECT_EQ(CopyrightWithYear("no year", 2027), "no year");
+}
+
 } // namespace
