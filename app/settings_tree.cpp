@@ -6,6 +6,7 @@
 #include "platform/vtree/VirtualTrees.h"
 #include "util/mytool_strings.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -141,13 +142,22 @@ void TSettingsTree::UpdateChildNodePaths(TVzTreeItem* item) {
 }
 
 void TSettingsTree::UpdateAllNodePaths() {
-    for (PVirtualNode node = FTree.VT()->GetFirst(); node; node = FTree.VT()->GetNext(node)) {
-        TVzTreeItem* item = FTree.ItemOfNode(node);
-        TAppListItem* entry = EntryOf(item);
-        // A path the tree gives unchanged stays as it is (most of them, after one move).
-        if (const std::string path = FTree.GetItemPath(item); entry && path != entry->node)
-            entry->SetNodePath(path);
-    }
+    // Top down, each node's path from its parent's (as GetItemPath reads it, the group node
+    // adding nothing), instead of a walk up to the root for every node.
+    const std::function<void(PVirtualNode, const std::string&)> walk =
+        [&](PVirtualNode first, const std::string& parentPath) {
+            for (PVirtualNode node = first; node; node = FTree.VT()->GetNextSibling(node)) {
+                TVzTreeItem* item = FTree.ItemOfNode(node);
+                std::string path = parentPath;
+                if (item && !item->IsGroup)
+                    path += "\\" + item->GetCaption(0);
+                // A path the tree gives unchanged stays as it is (most of them, after one move).
+                if (TAppListItem* entry = EntryOf(item); entry && path != entry->node)
+                    entry->SetNodePath(path);
+                walk(FTree.VT()->GetFirstChild(node), path);
+            }
+        };
+    walk(FTree.VT()->GetFirst(), "");
 }
 
 int TSettingsTree::CompareNodes(PVirtualNode a, PVirtualNode b) const {
