@@ -430,3 +430,87 @@ TEST_F(SettingsTest, WindowsStartupPutsTheLinkIntoTheStartupFolderAndTakesItOut)
     }
     RemoveFile(link);
 }
+
+namespace {
+
+// The mouse as the user moves it: to a point of the screen, pressed or released there.
+void MouseTo(POINT at, DWORD button = 0) {
+    SetCursorPos(at.x, at.y);
+    SleepMs(60);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = button ? button : MOUSEEVENTF_MOVE;
+    SendInput(1, &in, sizeof(in));
+    SleepMs(60);
+}
+
+// The screen point in the middle of a row of the tree (rows of 18 pixels at 96 dpi).
+POINT RowPoint(HWND tree, int row) {
+    POINT p{40, 9 + row * 18};
+    ClientToScreen(tree, &p);
+    return p;
+}
+
+} // namespace
+
+TEST_F(SettingsTest, AFolderDraggedOntoAnotherMovesWithItsEntries) {
+    std::string config = Config();
+    config.insert(config.find("  </applications>"),
+                  "    <item>\r\n      <node>\\Games</node>\r\n      <isfolder>True</isfolder>\r\n"
+                  "    </item>\r\n");
+    Process p = Start(config);
+    WaitStarted(p);
+    const auto dialog = OpenSettings(p, 0);
+    ASSERT_TRUE(dialog);
+    const auto trees = OfClass(dialog->hwnd, "TLazVirtualStringTree");
+    ASSERT_EQ(trees.size(), 1u);
+    SetForegroundWindow(dialog->hwnd);
+    SleepMs(300);
+    // Rows: Start Menu, Games, Tools (folders sorted by name). Games is dragged onto Tools.
+    MouseTo(RowPoint(trees[0].hwnd, 1));
+    MouseTo(RowPoint(trees[0].hwnd, 1), MOUSEEVENTF_LEFTDOWN);
+    POINT from = RowPoint(trees[0].hwnd, 1), to = RowPoint(trees[0].hwnd, 2);
+    for (int step = 1; step <= 6; ++step)
+        MouseTo({from.x + 4 * step, from.y + (to.y - from.y) * step / 6});
+    MouseTo(to, MOUSEEVENTF_LEFTUP);
+    SleepMs(300);
+    SaveScreenshot("settings-dragged");
+    ClickButton(ButtonCaptioned(dialog->hwnd, "OK"));
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return ReadFileBytes(kConfig).value_or("").find("<node>\\Tools\\Games</node>") !=
+                   std::string::npos;
+        },
+        kStartTimeoutMs))
+        << ReadFileBytes(kConfig).value_or("");
+}
+
+TEST_F(SettingsTest, TheBrowseButtonsOpenTheSystemsDialogs) {
+    Process p = Start();
+    WaitStarted(p);
+    const auto dialog = OpenSettings(p, 0);
+    ASSERT_TRUE(dialog);
+    ClickToolButton(dialog->hwnd, 0);
+    const auto app = WaitForWindow(p.Id(), "TdlgApplication", "Application", kStartTimeoutMs);
+    ASSERT_TRUE(app);
+    for (const char* button : {"...", ""}) {
+        SCOPED_TRACE(button);
+        HWND target = nullptr;
+        for (const auto& c : Children(app->hwnd))
+            if (c.cls == "Button" && c.text == button)
+                target = c.hwnd;
+        ASSERT_TRUE(target);
+        // Posted: the click's handler runs the system's dialog modally.
+        PostMsg(target, BM_CLICK);
+        const auto chooser = WaitForWindow(p.Id(), "#32770", "", kStartTimeoutMs);
+        ASSERT_TRUE(chooser) << "no system dialog";
+        SleepMs(300);
+        SaveScreenshot(*button ? "settings-choose-file" : "settings-choose-folder");
+        PostMsg(chooser->hwnd, WM_COMMAND, IDCANCEL);
+        ASSERT_TRUE(WaitHidden(p, "#32770"));
+    }
+    EXPECT_TRUE(FindTopWindow(p.Id(), "TdlgApplication", "")->visible);
+    ClickButton(ButtonCaptioned(app->hwnd, "Cancel"));
+    ASSERT_TRUE(WaitHidden(p, "TdlgApplication"));
+    ClickButton(ButtonCaptioned(dialog->hwnd, "Cancel"));
+}
