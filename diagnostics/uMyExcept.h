@@ -14,6 +14,8 @@ public:
     std::string ClassName() const override { return "TMyExcept"; }
 
     std::string LogFile;
+    // A last line of the system information block (set by the program; empty: none).
+    std::string ExtraInfo;
     bool ShowDialog = true;
     bool TerminateOnException = false;
 
@@ -24,4 +26,6 @@ public:
 
 // The one handler, made (owned by the application) on first use.
 TMyExcept& EnsureMyExcept();
+// The handler when it was made, else null.
+TMyExcept* ExistingMyExcept();
 #endif

@@ -14,6 +14,10 @@ TMyExcept& EnsureMyExcept() {
     return *Instance;
 }
 
+TMyExcept* ExistingMyExcept() {
+    return Instance;
+}
+
 void TMyExcept::SetSilentTerminate() {
     SetLogFile("");
     ShowDialog = false;

@@ -1,5 +1,6 @@
 #include "diagnostics/uMyTraceCrypt.h"
 
+#include "diagnostics/uMyTraceUtils.h"
 #include "util/mytool_packing.h"
 
 #include <array>
@@ -191,9 +192,11 @@ std::string DecryptTokenText(std::string_view content, std::string_view password
 }
 
 std::function<std::string()>& TracePasswordSource() {
-    // The developer ini comes with the diagnostics utilities; until it is read here, no
-    // password means that no token is expanded.
-    static std::function<std::string()> source = [] { return std::string(); };
+    // Only the maker's machine has it: the developer ini, read in developer mode only (its
+    // marker files under the owner rule).
+    static std::function<std::string()> source = [] {
+        return DeveloperMode() ? ReadDevIniValue(DevIniFile, "mytracePW2") : std::string();
+    };
     return source;
 }
 

@@ -42,5 +42,5 @@ std::string EncryptTokenText(std::string_view name, std::string_view password,
 // gives none), tokens broken across lines joined first; unchanged without the password.
 std::string ExpandTraceTokens(std::string_view text);
 // Where ExpandTraceTokens takes the developer password from (trimmed; empty: none). The
-// developer ini's "mytracePW2" by default; tests set their own.
+// developer ini's "mytracePW2" in developer mode by default; tests set their own.
 std::function<std::string()>& TracePasswordSource();

@@ -1,5 +1,7 @@
 #include "util/mytool_startup.h"
 
+#include "platform/devmarkers.h"
+
 #include "util/myWinApi.h"
 #include "util/mythread.h"
 #include "util/mytool_seams.h"
@@ -35,7 +37,7 @@ void UtilityStartup() {
         return;
     startup_os::SeedRandomFromTickCount();
     s.StartupDone = true;
-    s.DeveloperFlag = startup_os::DeveloperMarkersTrusted();
+    s.DeveloperFlag = DeveloperMarkersTrusted();
     s.Started = true;
     ResetUniqueIdCounter();
     FileLock();

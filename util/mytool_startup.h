@@ -1,5 +1,7 @@
 // How the utility library comes up and goes down, and the hooks for the maker's own machine.
 #pragma once
+// DeveloperMarkerExe and DeveloperMarkerIni, the marker files of developer-only behaviour.
+#include "platform/devmarkers.h"
 #include <string>
 
 // The start-up runs once (at unit initialisation and again from every form's creation, which
@@ -24,7 +26,3 @@ void HandleTestBuildParam();
 
 bool IsDeveloperIdeRunning();
 void OfferEmbedDebugInfo(bool force);
-
-// The marker files that switch on developer-only behaviour.
-inline constexpr const char* DeveloperMarkerExe = "C:\\vazad\\vexlo_dlog.exe";
-inline constexpr const char* DeveloperMarkerIni = "C:\\vazad\\vexlo.ini";

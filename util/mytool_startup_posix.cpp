@@ -8,12 +8,6 @@
 #include <ctime>
 
 namespace startup_os {
-bool DeveloperMarkerTrusted(const std::string& file) {
-    return MyFileExists(file);
-}
-bool DeveloperMarkersTrusted() {
-    return DeveloperMarkerTrusted(DeveloperMarkerExe) && DeveloperMarkerTrusted(DeveloperMarkerIni);
-}
 void InitComForThread() {}
 void DoneComForThread() {}
 void SeedRandomFromTickCount() {

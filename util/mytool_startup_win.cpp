@@ -9,65 +9,10 @@
 #include "util/mytool_seams.h"
 #include "util/mytool_startup_os.h"
 
-#include <aclapi.h>
 #include <cstdlib>
 #include <ctime>
 
-namespace {
-
-// The owner of a file, or false when the file system cannot tell.
-bool FileOwnerIsTrusted(const std::string& file, bool& known) {
-    known = false;
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    std::wstring name = Utf8ToWide(file);
-    if (GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                              nullptr, nullptr, nullptr, &sd) != ERROR_SUCCESS ||
-        !owner) {
-        if (sd)
-            LocalFree(sd);
-        return false;
-    }
-    known = true;
-    const bool trusted = startup_os::DeveloperMarkerOwnerTrusted(owner);
-    LocalFree(sd);
-    return trusted;
-}
-
-} // namespace
-
 namespace startup_os {
-
-bool DeveloperMarkerOwnerTrusted(const void* ownerSid) {
-    const auto owner = const_cast<PSID>(ownerSid);
-    if (IsWellKnownSid(owner, WinBuiltinAdministratorsSid) ||
-        IsWellKnownSid(owner, WinLocalSystemSid))
-        return true;
-    bool trusted = false;
-    HANDLE token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-        std::string buffer(size, '\0');
-        if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
-            trusted = EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
-        CloseHandle(token);
-    }
-    return trusted;
-}
-
-bool DeveloperMarkerTrusted(const std::string& file) {
-    if (!MyFileExists(file))
-        return false;
-    bool known = false;
-    const bool trusted = FileOwnerIsTrusted(file, known);
-    // Where ownership cannot be read, the existence of the file stands.
-    return trusted || !known;
-}
-
-bool DeveloperMarkersTrusted() {
-    return DeveloperMarkerTrusted(DeveloperMarkerExe) && DeveloperMarkerTrusted(DeveloperMarkerIni);
-}
 
 void InitComForThread() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -1,13 +1,14 @@
 // The developer marker files count only when their owner is the user, the administrators or
 // the system; a marker that someone else put there switches nothing on.
-#include "util/mytool_startup_os.h"
+#include "platform/devmarkers.h"
 
 #include "platform/text.h"
 #include "tests/unit/util/test_tempdir.h"
-#include "util/mytool_files.h"
 
 #include <aclapi.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(DeveloperMarkers, TheUserTheAdministratorsAndTheSystemAreTrustedOwners) {
         BYTE sid[SECURITY_MAX_SID_SIZE];
         DWORD size = sizeof sid;
         ASSERT_TRUE(CreateWellKnownSid(c.Owner, nullptr, sid, &size));
-        EXPECT_EQ(startup_os::DeveloperMarkerOwnerTrusted(sid), c.Trusted) << c.Owner;
+        EXPECT_EQ(DeveloperMarkerOwnerTrusted(sid), c.Trusted) << c.Owner;
     }
     // The user this process runs as.
     HANDLE token = nullptr;
@@ -61,23 +62,23 @@ TEST(DeveloperMarkers, TheUserTheAdministratorsAndTheSystemAreTrustedOwners) {
     std::string buffer(size, '\0');
     ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer.data(), size, &size));
     CloseHandle(token);
-    EXPECT_TRUE(startup_os::DeveloperMarkerOwnerTrusted(
-        reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid));
+    EXPECT_TRUE(
+        DeveloperMarkerOwnerTrusted(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid));
 }
 
 // On a file system that keeps owners (not Wine's), a marker owned by someone else is ignored.
 TEST(DeveloperMarkers, OnlyFilesOfTrustedOwnersCount) {
     TTempDir temp;
     const std::string marker = temp.Path("vexlo.ini");
-    EXPECT_FALSE(startup_os::DeveloperMarkerTrusted(marker)); // missing
-    ASSERT_TRUE(WriteFileText(marker, "[x]", false));
-    EXPECT_TRUE(startup_os::DeveloperMarkerTrusted(marker)); // made by this user
+    EXPECT_FALSE(DeveloperMarkerTrusted(marker)); // missing
+    std::ofstream(Utf8Path(marker)) << "[x]";
+    EXPECT_TRUE(DeveloperMarkerTrusted(marker)); // made by this user
 
     if (!SetOwner(marker, WinWorldSid) || !OwnerIs(marker, WinWorldSid))
         GTEST_SKIP() << "the file system keeps no other owner for the file";
-    EXPECT_FALSE(startup_os::DeveloperMarkerTrusted(marker)) << "owned by Everyone";
+    EXPECT_FALSE(DeveloperMarkerTrusted(marker)) << "owned by Everyone";
     ASSERT_TRUE(SetOwner(marker, WinBuiltinAdministratorsSid));
-    EXPECT_TRUE(startup_os::DeveloperMarkerTrusted(marker)) << "owned by the administrators";
+    EXPECT_TRUE(DeveloperMarkerTrusted(marker)) << "owned by the administrators";
 }
 
 } // namespace

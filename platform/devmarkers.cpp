@@ -1,0 +1,5 @@
+#include "platform/devmarkers.h"
+
+bool DeveloperMarkersTrusted() {
+    return DeveloperMarkerTrusted(DeveloperMarkerExe) && DeveloperMarkerTrusted(DeveloperMarkerIni);
+}
