@@ -54,6 +54,19 @@ inline void WaitStarted(const Process& p) {
     p.WaitInputIdle(5000);
 }
 
+// The probe's records once it has written count of them, or what it wrote within the timeout.
+inline std::vector<ProbeRecord> WaitForProbeRecords(std::string_view log, std::size_t count = 1,
+                                                    uint32_t timeoutMs = 15000) {
+    std::vector<ProbeRecord> records;
+    WaitUntil(
+        [&] {
+            records = ReadProbeLog(log);
+            return records.size() >= count;
+        },
+        timeoutMs);
+    return records;
+}
+
 // The tray icon's callback message and the icon's id.
 constexpr UINT kTrayNotify = WM_APP + 0x100;
 constexpr UINT kTrayIconId = 1;

@@ -245,14 +245,8 @@ TEST_F(QuickStartTest, TypeToFindThenEnterStartsTheEntry) {
     Type("lock");
     ASSERT_TRUE(WaitUntil([&] { return WindowText(list) == "Padlock"; }, 3000)) << WindowText(list);
     PressShortCut(VK_RETURN);
-    std::vector<ProbeRecord> records;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            records = ReadProbeLog(kLog);
-            return !records.empty();
-        },
-        kStartTimeoutMs))
-        << "Enter started nothing";
+    const std::vector<ProbeRecord> records = WaitForProbeRecords(kLog);
+    ASSERT_FALSE(records.empty()) << "Enter started nothing";
     EXPECT_NE(records[0].commandLine.find("/lock"), std::string::npos) << records[0].commandLine;
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(quickStart->hwnd); }, 3000));
 }

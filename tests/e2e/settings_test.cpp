@@ -168,14 +168,8 @@ TEST_F(SettingsTest, ANewApplicationReachesTheFileAndTheTrayMenu) {
     for (int i = 0; i < 5; ++i)
         PostMsg(menu->hwnd, WM_KEYDOWN, VK_DOWN);
     PostMsg(menu->hwnd, WM_KEYDOWN, VK_RETURN);
-    std::vector<ProbeRecord> records;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            records = ReadProbeLog(kLog);
-            return !records.empty();
-        },
-        15000))
-        << "the new entry started nothing";
+    const std::vector<ProbeRecord> records = WaitForProbeRecords(kLog);
+    ASSERT_FALSE(records.empty()) << "the new entry started nothing";
     // The placeholder is the drive letter.
     const std::string& line = records.front().commandLine;
     EXPECT_EQ(line.substr(line.size() - 7), "--new E") << line;
@@ -270,14 +264,7 @@ std::vector<ProbeRecord> StartFirstTopLevelEntry(const Process& p) {
     for (int i = 0; i < 5; ++i)
         PostMsg(menu->hwnd, WM_KEYDOWN, VK_DOWN);
     PostMsg(menu->hwnd, WM_KEYDOWN, VK_RETURN);
-    std::vector<ProbeRecord> records;
-    WaitUntil(
-        [&] {
-            records = ReadProbeLog(kLog);
-            return !records.empty();
-        },
-        15000);
-    return records;
+    return WaitForProbeRecords(kLog);
 }
 
 } // namespace

@@ -71,14 +71,8 @@ TEST_F(TrayMenuTest, AClickOpensTheMenuAndAnItemStartsItsEntry) {
     // order, "Add applications..." being hidden while the list has entries.
     // The items that take the highlight: the two headers, Options, Tools, "Probe too".
     Choose(menu->hwnd, 5);
-    std::vector<ProbeRecord> records;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            records = ReadProbeLog(kLog);
-            return !records.empty();
-        },
-        15000))
-        << "choosing the entry started nothing";
+    const std::vector<ProbeRecord> records = WaitForProbeRecords(kLog);
+    ASSERT_FALSE(records.empty()) << "choosing the entry started nothing";
     EXPECT_EQ(records.front().commandLine.substr(records.front().commandLine.size() - 5), "--top");
     EXPECT_TRUE(p.Running());
 
