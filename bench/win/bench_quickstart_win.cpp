@@ -12,7 +12,6 @@
 #include "app/startmenu.h"
 #include "bench/tree_entries.h"
 #include "bench/win/bench_win.h"
-#include "controls/VzCheckBox.h"
 #include "controls/VzSystemHotkey.h"
 #include "controls/VzTree.h"
 #include "platform/forms/forms.h"

@@ -65,10 +65,15 @@ struct TEnterVisit {
 };
 TEnterVisit EnterVisit;
 
-// Once the form is active (which may take a while where Wine waits for a window manager, longer
-// on a loaded machine), or after ten seconds: notes the focus and presses Enter.
+// True while the form is not active yet (which may take a while where Wine waits for a window
+// manager, longer on a loaded machine), for at most ten seconds of 50-ms ticks.
+bool WaitingForActivation(HWND form, int& ticks) {
+    return GetActiveWindow() != form && ++ticks < 200;
+}
+
+// Once the form is active: notes the focus and presses Enter.
 void CALLBACK PressEnter(HWND, UINT, UINT_PTR id, DWORD) {
-    if (GetActiveWindow() != EnterVisit.Form && ++EnterVisit.Ticks < 200)
+    if (WaitingForActivation(EnterVisit.Form, EnterVisit.Ticks))
         return;
     KillTimer(nullptr, id);
     EnterVisit.FocusSeen = GetFocus();
@@ -132,7 +137,7 @@ struct TKeyVisit {
 TKeyVisit KeyVisit;
 
 void CALLBACK PressKeys(HWND, UINT, UINT_PTR id, DWORD) {
-    if (GetActiveWindow() != KeyVisit.Form && ++KeyVisit.Ticks < 200)
+    if (WaitingForActivation(KeyVisit.Form, KeyVisit.Ticks))
         return;
     const WPARAM key = KeyVisit.Pressed++ == 0 ? VK_RETURN : VK_ESCAPE;
     PostMessageW(KeyVisit.Edit, WM_KEYDOWN, key, 1);
