@@ -16,6 +16,8 @@ if(WIN32)
   target_compile_options(driftpad_options INTERFACE
     -include ${PROJECT_SOURCE_DIR}/platform/prelude_win.h)
   target_link_options(driftpad_options INTERFACE -static -static-libgcc -static-libstdc++)
+  # Line tables for the symbol map of Driftpad.exe (tools/maptool); the shipped file is stripped.
+  target_compile_options(driftpad_options INTERFACE -g1)
 elseif(DRIFTPAD_FUZZ)
   # Libraries get coverage instrumentation; the fuzz targets add the libFuzzer driver.
   # Undefined behaviour stops the run like an address fault, so that a fuzz run fails on it.

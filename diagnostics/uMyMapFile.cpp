@@ -61,10 +61,11 @@ std::string ReadWholeFile(const std::string& path) {
 
 } // namespace
 
-std::string MapMarker() {
-    std::string marker(MapMarkerConstant.rbegin(), MapMarkerConstant.rend());
-    marker.push_back('\0');
-    return marker;
+std::uint64_t AddressAtMapBase(std::uint64_t address, std::uint64_t actualBase,
+                               std::uint64_t imageSize) {
+    if (address < actualBase || address - actualBase >= imageSize)
+        return address;
+    return address - actualBase + MapImageBase;
 }
 
 std::string InflateText(std::string_view bytes) {

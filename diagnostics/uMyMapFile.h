@@ -16,7 +16,23 @@
 // The 22-character constant the marker is made from. The marker is its characters reversed and a
 // zero byte, built at run time, so that the program's own image never holds it.
 inline constexpr std::string_view MapMarkerConstant = "DriftpadSymbolMap-v1.0";
-std::string MapMarker();
+inline std::string MapMarker() {
+    std::string marker(MapMarkerConstant.rbegin(), MapMarkerConstant.rend());
+    marker.push_back('\0');
+    return marker;
+}
+
+// The program is linked at this base, so that the low 32 bits of an address of its image are
+// the offset the map gives.
+inline constexpr std::uint64_t MapImageBase = 0x100000000;
+// An address of the program's image, loaded at actualBase with imageSize bytes, as it lies at
+// MapImageBase; other addresses stay as they are. Windows may load the image elsewhere (its
+// addresses are randomised); frame addresses go through this before they are written or
+// looked up, so that the log and the map agree.
+std::uint64_t AddressAtMapBase(std::uint64_t address, std::uint64_t actualBase,
+                               std::uint64_t imageSize);
+// The same for the running program's own image (Windows).
+std::uint64_t OwnAddressAtMapBase(std::uint64_t address);
 
 struct TMyMapLineItem {
     std::uint32_t Address = 0; // offset from the image start

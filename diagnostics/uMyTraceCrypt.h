@@ -4,6 +4,8 @@
 // it is shown or written: with the developer password the tokens become plain names again,
 // without it (on every machine but the maker's) the text stays as it is.
 #pragma once
+#include "diagnostics/uMyTokenCipher.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,6 @@
 // The CRC-32 of the bytes (reflected polynomial 0xEDB88320, start all ones, final complement)
 // as unsigned decimal text; empty for empty input. "abc" gives 891568578.
 std::string TraceCrc32Text(std::string_view text);
-// Each byte XOR the key's byte at the same place, the key repeated; the same call undoes it.
-std::string XorWithKey(std::string_view text, std::string_view key);
 // Base64 of TraceCrc32Text(text) + ":" + text.
 std::string TracePackChecked(std::string_view text);
 // The text that TracePackChecked packed, or empty when its check does not match.
@@ -29,14 +29,6 @@ std::string ScrambleThreadName(std::string_view name);
 // first head, to the end of that tail. Empty when nothing matches or the pattern has not
 // exactly one "*".
 std::string ExtractByWildcard(std::string_view text, std::string_view pattern);
-
-// The plain name of a "[$1:" token's content (check value, "x", salt and Base64 text), or the
-// content unchanged when its check value does not match.
-std::string DecryptTokenText(std::string_view content, std::string_view password);
-// The content of a "[$1:" token for the name, as the map tool writes it: salt is 6 characters
-// that vary the cipher from token to token.
-std::string EncryptTokenText(std::string_view name, std::string_view password,
-                             std::string_view salt);
 
 // The text with every "[$1:" and "[$2:" token replaced by its plain name ("[UNKNOWN]" when it
 // gives none), tokens broken across lines joined first; unchanged without the password.

@@ -181,3 +181,19 @@ TEST(MapLookup, BinarySearchesGiveThePlainScansResults) {
 }
 
 } // namespace
+
+TEST(MapBase, OwnAddressesMoveToTheLinkedBaseOthersStay) {
+    constexpr std::uint64_t Loaded = 0x7ff612340000, Size = 0x30000;
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {Loaded, MapImageBase},
+        {Loaded + 0x1234, MapImageBase + 0x1234},
+        {Loaded + Size - 1, MapImageBase + Size - 1},
+        {Loaded + Size, Loaded + Size},   // the next module
+        {Loaded - 1, Loaded - 1},         // below the image
+        {0x7ffb00001000, 0x7ffb00001000}, // a system library
+    };
+    for (const auto& [address, atBase] : cases)
+        EXPECT_EQ(AddressAtMapBase(address, Loaded, Size), atBase) << std::hex << address;
+    // Loaded where it was linked, nothing moves.
+    EXPECT_EQ(AddressAtMapBase(MapImageBase + 0x500, MapImageBase, Size), MapImageBase + 0x500);
+}

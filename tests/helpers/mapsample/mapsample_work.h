@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+#include <vector>
+
+std::vector<std::string> SortedWords(int argc, char** argv);
+int SampleWordWeight(const std::string& word);
