@@ -6,11 +6,19 @@
 #include "app/main.h"
 #include "app/myglobal.h"
 #include "controls/componentseams.h"
+#include "diagnostics/uMyTrace.h"
+#include "diagnostics/uMyTraceSysInfo.h"
 #include "platform/forms/forms.h"
 #include "util/myHTMLHelp.h"
 #include "util/mytool_startup.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // The diagnostics first, so that everything after them is traced: the developer switch,
+    // the start time of the uptime line and the trace state with the symbol map's presence.
+    DeveloperMode();
+    RecordTraceStartTime();
+    InitTrace();
+
     TApplication application;
     TScreen screen;
     Application = &application;

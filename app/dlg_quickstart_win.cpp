@@ -9,6 +9,7 @@
 #include "controls/VzPanel.h"
 #include "controls/VzTree.h"
 #include "controls/vzProgress.h"
+#include "diagnostics/uMyTrace.h"
 #include "platform/forms/imglist.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/forms/streaming.h"
@@ -432,5 +433,7 @@ void TfrmQuickStart::HtmlLabelADLinkClick(TObject*, const std::string&) {
 }
 
 void QuickStartModuleStartup() {
-    // The trace layer's registration comes with the diagnostics.
+    // The program has no trace points: the registration only completes the trace state.
+    RegisterTracePoints([](std::int64_t) { return std::int64_t(-1); },
+                        [](std::uint64_t) { return std::string(); });
 }

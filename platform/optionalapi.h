@@ -16,6 +16,10 @@ struct TOptionalApi {
         SIZE_T Size;
     };
     BOOL(WINAPI* SetWindowCompositionAttribute)(HWND, TWindowCompositionData*) = nullptr;
+    // kernel32's thread descriptions (Windows 10 1607 and later), which debuggers and the
+    // diagnostics' stack walker show.
+    HRESULT(WINAPI* SetThreadDescription)(HANDLE, PCWSTR) = nullptr;
+    HRESULT(WINAPI* GetThreadDescription)(HANDLE, PWSTR*) = nullptr;
 };
 
 // The table. It is writable so that tests can give an entry another answer (and put it back).

@@ -15,6 +15,9 @@ TOptionalApi LoadOptionalApi() {
     Lookup(api.UxTheme, "SetWindowTheme", api.SetWindowTheme);
     Lookup(GetModuleHandleW(L"user32.dll"), "SetWindowCompositionAttribute",
            api.SetWindowCompositionAttribute);
+    const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    Lookup(kernel32, "SetThreadDescription", api.SetThreadDescription);
+    Lookup(kernel32, "GetThreadDescription", api.GetThreadDescription);
     return api;
 }
 

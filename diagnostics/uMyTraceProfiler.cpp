@@ -1,0 +1,3 @@
+#include "diagnostics/uMyTraceProfiler.h"
+
+void InitTimeBase() {}
