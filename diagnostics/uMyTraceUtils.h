@@ -41,6 +41,11 @@ public:
     // Clears the read-only, hidden and system attributes.
     virtual void ClearAttributes(const std::string& path) = 0;
     virtual void Sleep(int milliseconds) = 0;
+    // The file's last modification; false when it does not exist.
+    virtual bool ModifiedTime(const std::string& path,
+                              std::chrono::system_clock::time_point& time) = 0;
+    virtual bool Delete(const std::string& path) = 0;
+    virtual bool FolderExists(const std::string& path) = 0;
 };
 TTraceFileSystem& TraceFiles();
 // The file system the routines use from now on (null: the real one again).

@@ -46,6 +46,18 @@ public:
     void Sleep(int milliseconds) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+    bool ModifiedTime(const std::string& path, TTraceTime& time) override {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0)
+            return false;
+        time = TTraceTime(std::chrono::seconds(info.st_mtime));
+        return true;
+    }
+    bool Delete(const std::string& path) override { return std::remove(path.c_str()) == 0; }
+    bool FolderExists(const std::string& path) override {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
 };
 
 } // namespace

@@ -52,6 +52,22 @@ public:
                                           FILE_ATTRIBUTE_SYSTEM));
     }
     void Sleep(int milliseconds) override { ::Sleep(DWORD(milliseconds)); }
+    bool ModifiedTime(const std::string& path, TTraceTime& time) override {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(Utf8ToWide(path).c_str(), GetFileExInfoStandard, &data))
+            return false;
+        // 100-nanosecond steps since 1601, which lies 11 644 473 600 seconds before 1970.
+        const std::uint64_t ticks = std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                                    data.ftLastWriteTime.dwLowDateTime;
+        time = TTraceTime(std::chrono::duration_cast<TTraceTime::duration>(
+            std::chrono::microseconds(std::int64_t(ticks / 10) - 11644473600LL * 1000000)));
+        return true;
+    }
+    bool Delete(const std::string& path) override { return DeleteFileW(Utf8ToWide(path).c_str()); }
+    bool FolderExists(const std::string& path) override {
+        const DWORD a = GetFileAttributesW(Utf8ToWide(path).c_str());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+    }
 };
 
 std::wstring FolderOf(const std::wstring& file) {

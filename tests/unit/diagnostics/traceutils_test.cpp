@@ -2,6 +2,7 @@
 // wrap, the developer ini's rules, the file retries and the time texts.
 #include "diagnostics/uMyTraceClasses.h"
 #include "diagnostics/uMyTraceUtils.h"
+#include "tests/unit/diagnostics/fake_trace_files.h"
 
 #include <gtest/gtest.h>
 
@@ -99,38 +100,6 @@ TEST(TraceDevIni, TheFirstMatchingKeyInAnyCase) {
     EXPECT_EQ(DevIniValueFromText(ini, "missing"), "");
     EXPECT_EQ(DevIniValueFromText(ini, ""), "");
 }
-
-// Files in memory: writes fail while a file is read-only, reads fail a given number of times.
-class TFakeFiles : public TTraceFileSystem {
-public:
-    std::map<std::string, std::string> Files;
-    std::map<std::string, bool> ReadOnly;
-    int ReadFailures = 0;
-    std::vector<std::string> Calls;
-
-    bool Exists(const std::string& path) override { return Files.count(path) > 0; }
-    bool Read(const std::string& path, std::string& bytes) override {
-        Calls.push_back("read");
-        if (ReadFailures > 0) {
-            --ReadFailures;
-            return false;
-        }
-        bytes = Files[path];
-        return true;
-    }
-    bool Write(const std::string& path, std::string_view bytes) override {
-        Calls.push_back("write");
-        if (ReadOnly[path])
-            return false;
-        Files[path] = std::string(bytes);
-        return true;
-    }
-    void ClearAttributes(const std::string& path) override {
-        Calls.push_back("clear");
-        ReadOnly[path] = false;
-    }
-    void Sleep(int milliseconds) override { Calls.push_back(std::to_string(milliseconds)); }
-};
 
 class TraceFilesTest : public ::testing::Test {
 protected:
