@@ -3,7 +3,9 @@
 // map text loaded, a thread name scrambled (against the same token from zlib's crc32 and
 // OpenSSL's Base64), and a 64 KiB log with 200 tokens expanded.
 #include "bench/map_reference.h"
+#include "diagnostics/uMyExcept.h"
 #include "diagnostics/uMyMapFile.h"
+#include "diagnostics/uMyTrace.h"
 #include "diagnostics/uMyTraceCrypt.h"
 
 #include <benchmark/benchmark.h>
@@ -17,15 +19,15 @@
 
 namespace {
 
-// A map of records records in units of 400 records each, 20 procedures per unit, records 16
+// A map of records records in units of 400 records each, procs procedures per unit, records 16
 // bytes apart.
-std::string MapText(int records) {
+std::string MapText(int records, int procs = 20) {
     std::string text;
     int line = 1;
     for (int r = 0; r < records; ++r) {
         if (r % 400 == 0) {
             text += "u[$1:1234xunit" + std::to_string(r / 400) + "]\n";
-            for (int p = 0; p < 20; ++p)
+            for (int p = 0; p < procs; ++p)
                 text += "p[$1:1234xproc" + std::to_string(p) + "]\t" + std::to_string(1 + p * 20) +
                         "\n";
             line = 1;
@@ -124,6 +126,61 @@ void BM_ExpandTraceTokens(benchmark::State& state) {
 
 } // namespace
 
+// The external call stack of 20 threads with 64 frames each, symbolised against a map of the
+// size of a large program (140 859 line records, about 2 800 procedures), a tenth and ten times.
+void BM_SymbolizeStackLines(benchmark::State& state) {
+    const int records = int(state.range(0));
+    TMyMapFile map;
+    map.LoadFromText(MapText(records, 8));
+    OwnImageSize() = 0x10000000;
+    std::mt19937 random(3);
+    std::string stacks;
+    for (int t = 0; t < 20; ++t) {
+        stacks += "Thread #" + std::to_string(1000 + t) + "\r\n";
+        for (int f = 0; f < 64; ++f) {
+            char line[64];
+            std::snprintf(line, sizeof line, " [x%016llX] Driftpad\r\n",
+                          0x100000000ull + 0x1000 + random() % std::uint32_t(records * 16));
+            stacks += line;
+        }
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SymbolizeStackLines(stacks, &map));
+}
+
+// The error log of an exception with 30 worker threads registered.
+void BM_BuildErrorLog(benchmark::State& state) {
+    const TTraceSystem saved = TraceSystem();
+    std::uint32_t current = 1;
+    TraceSystem().CurrentThreadId = [&] { return current; };
+    TraceSystem().MainThreadId = [] { return std::uint32_t(1); };
+    TraceSystem().SystemInfo = [] {
+        std::string block;
+        for (int i = 0; i < 30; ++i)
+            block += "System line " + std::to_string(i) + " : some value\r\n";
+        return block;
+    };
+    InitTrace();
+    for (current = 100; current < 130; ++current) {
+        SetTraceThreadState(nullptr, std::chrono::system_clock::now(), true);
+        SetTraceThreadName(nullptr, "worker");
+    }
+    current = 1;
+    TExceptionInfo e{"EAccessViolation", "Access violation", 0x100001234, {}};
+    for (int f = 0; f < 20; ++f)
+        e.Frames.push_back(0x100002000 + std::uint64_t(f) * 64);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildErrorLog(&e));
+    DoneTrace();
+    TraceSystem() = saved;
+}
+
+BENCHMARK(BM_SymbolizeStackLines)
+    ->Arg(14086)
+    ->Arg(140859)
+    ->Arg(1408590)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildErrorLog)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapFindAddress_Own)->Arg(5000)->Arg(50000)->Arg(500000);
 BENCHMARK(BM_MapFindAddress_BackwardScan)->Arg(5000)->Arg(50000)->Arg(500000);
 BENCHMARK(BM_MapLoad_50k)->Unit(benchmark::kMillisecond);
