@@ -1,6 +1,6 @@
-// The program block of Driftpad.exe: the modules start in order, the application creates the
-// main form and the Quick Start window and runs the message loop; at the end the modules shut
-// down in reverse order.
+// The program block of Driftpad.exe: the diagnostics start first, then the modules in order, the
+// application creates the main form and the Quick Start window and runs the message loop; at the
+// end the modules shut down in reverse order.
 #include "app/dlg_application.h"
 #include "app/dlg_quickstart.h"
 #include "app/main.h"
@@ -8,6 +8,7 @@
 #include "controls/componentseams.h"
 #include "diagnostics/uMyTrace.h"
 #include "diagnostics/uMyTraceSysInfo.h"
+#include "diagnostics/uMyWinCallstack.h"
 #include "platform/forms/forms.h"
 #include "util/myHTMLHelp.h"
 #include "util/mytool_startup.h"
@@ -18,6 +19,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     DeveloperMode();
     RecordTraceStartTime();
     InitTrace();
+    // Started as the stack walker of a crashed copy, the program walks it and ends here.
+    MyWinCallstack_Initialize();
 
     TApplication application;
     TScreen screen;

@@ -4,6 +4,7 @@
 #include "diagnostics/uMyTrace.h"
 #include "diagnostics/uMyTraceCrypt.h"
 #include "diagnostics/uMyTraceUtils.h"
+#include "diagnostics/uMyWinCallstack.h"
 
 #include <cstdio>
 
@@ -31,21 +32,6 @@ bool IsAddressLine(std::string_view s) {
         if (!IsHexDigit(s[i]))
             return false;
     return true;
-}
-
-// A frame line of the external call stack whose address lies in the program's own image at
-// its linked base: "[x" + 16 hexadecimal digits + "]".
-bool IsOwnFrameLine(std::string_view s) {
-    if (s.size() < 19 || s.rfind("[x", 0) != 0 || s[18] != ']')
-        return false;
-    std::uint64_t address = 0;
-    for (std::size_t i = 2; i < 18; ++i) {
-        if (!IsHexDigit(s[i]))
-            return false;
-        const char c = s[i];
-        address = address * 16 + std::uint64_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
-    return address >= MapImageBase && address - MapImageBase < OwnImageSize();
 }
 
 template <typename F> std::string MapLines(std::string_view text, F&& f) {
@@ -78,11 +64,6 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-std::uint64_t& OwnImageSize() {
-    static std::uint64_t size = 0;
-    return size;
-}
-
 std::string StackAddressLine(std::uint64_t address) {
     char text[24];
     std::snprintf(text, sizeof text, "  $%016llX", static_cast<unsigned long long>(address));
@@ -107,7 +88,7 @@ std::string SymbolizeStackLines(std::string_view text, TMyMapFile* map) {
             s = s.substr(0, 17);
             return "  " + s + " " + SymbolizeAddress(s, map);
         }
-        if (IsOwnFrameLine(s)) {
+        if (std::uint64_t address = 0; ParseFrameLine(s, address) && IsOwnImageAddress(address)) {
             const std::string symbol =
                 Trim(ExpandTraceTokens(SymbolizeAddress(s.substr(10, 8), map)));
             if (!symbol.empty()) {

@@ -84,10 +84,6 @@ std::string PrependErrorLog(std::string_view entry, std::string_view oldText);
 // "  $" + 16 upper-case hexadecimal digits.
 std::string StackAddressLine(std::uint64_t address);
 
-// Where the own image lies at its linked base (its size): frame lines of the external call
-// stack inside it are symbolised. Windows reads it from the program's header.
-std::uint64_t& OwnImageSize();
-
 // The one handler, made (owned by the application) on first use.
 TMyExcept& EnsureMyExcept();
 // The handler when it was made, else null.

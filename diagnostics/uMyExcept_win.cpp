@@ -6,20 +6,11 @@ namespace {
 
 TMyExcept* Instance = nullptr;
 
-std::uint64_t ProgramImageSize() {
-    const auto* image = reinterpret_cast<const unsigned char*>(GetModuleHandleW(nullptr));
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-        image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
-    return nt->OptionalHeader.SizeOfImage;
-}
-
 } // namespace
 
 TMyExcept& EnsureMyExcept() {
-    if (!Instance) {
+    if (!Instance)
         Instance = new TMyExcept(Application);
-        OwnImageSize() = ProgramImageSize();
-    }
     return *Instance;
 }
 

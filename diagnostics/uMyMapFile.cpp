@@ -68,6 +68,10 @@ std::uint64_t AddressAtMapBase(std::uint64_t address, std::uint64_t actualBase,
     return address - actualBase + MapImageBase;
 }
 
+bool IsOwnImageAddress(std::uint64_t addressAtMapBase) {
+    return addressAtMapBase >= MapImageBase && addressAtMapBase - MapImageBase < OwnImageSize();
+}
+
 std::string InflateText(std::string_view bytes) {
     if (bytes.empty())
         return "";

@@ -33,6 +33,11 @@ std::uint64_t AddressAtMapBase(std::uint64_t address, std::uint64_t actualBase,
                                std::uint64_t imageSize);
 // The same for the running program's own image (Windows).
 std::uint64_t OwnAddressAtMapBase(std::uint64_t address);
+// The size of the program's image (Windows reads it from the program's header; 0 natively
+// until set): an address from MapImageBase up to that size is one of the program's own code,
+// in this process or, in the stack walker, in the crashed copy of the same program.
+std::uint64_t& OwnImageSize();
+bool IsOwnImageAddress(std::uint64_t addressAtMapBase);
 
 struct TMyMapLineItem {
     std::uint32_t Address = 0; // offset from the image start
