@@ -6,6 +6,7 @@
 #include "app/main_captions.h"
 #include "controls/VzSystemHotkey.h"
 #include "controls/VzTree.h"
+#include "diagnostics/uMyExceptHandler.h"
 #include "platform/forms/extctrls.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/imglist.h"
@@ -24,6 +25,8 @@ public:
 
     // Components of the form file.
     TTimer* Timer1 = nullptr;
+    // The crash handler's settings of this program: its defaults.
+    TMyExceptHandler* MyExceptHandler1 = nullptr;
     TTrayIcon* TrayIcon1 = nullptr;
     TPopupMenu* mnuStart = nullptr;
     TMenuItem* LabelDriftpad = nullptr;

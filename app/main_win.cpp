@@ -10,6 +10,7 @@
 #include "controls/myTaskDialog.h"
 #include "controls/vzProgress.h"
 #include "diagnostics/uMyExcept.h"
+#include "diagnostics/uMyExceptHandler.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/sysutils.h"
 #include "platform/text.h"
@@ -44,6 +45,7 @@ std::string ProgramDrive() {
 } // namespace
 
 TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
+    RegisterMyExceptHandler();
     BindHandler("FormCreate", TNotifyEvent([this](TObject* s) { FormCreate(s); }));
     BindHandler("FormShow", TNotifyEvent([this](TObject* s) { FormShow(s); }));
     BindHandler("FormActivate", TNotifyEvent([this](TObject* s) { FormActivate(s); }));
@@ -79,6 +81,7 @@ void TfrmMain::Loaded() {
         field = FormPart<std::remove_reference_t<decltype(*field)>>(*this, name);
     };
     find(Timer1, "Timer1");
+    find(MyExceptHandler1, "MyExceptHandler1");
     find(TrayIcon1, "TrayIcon1");
     find(mnuStart, "mnuStart");
     find(LabelDriftpad, "LabelDriftpad");

@@ -3,7 +3,9 @@
 #include "diagnostics/uMyTrace.h"
 
 #include "diagnostics/uMyTraceCrypt.h"
+#include "diagnostics/uMyTraceThread.h"
 #include "platform/forms/classes.h"
+#include "tests/unit/diagnostics/fake_trace_files.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,44 @@ TEST_F(TraceState, WithInstrumentationTheLogHasEachThreadsStack) {
     EXPECT_EQ(ExtractCrashCallstack(11, slot), "");
     EXPECT_EQ(ExtractCrashCallstack(9, "* THREAD (#9)\r\nline"),
               "===== CRASH-CALLSTACK =====\r\n\r\n* THREAD (#9)\r\nline\r\n\r\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Watchdog, KillsOnlyOnceTheGapExceedsAPositiveLimit) {
+    struct TCase {
+        std::uint64_t Now, Heartbeat;
+        int Limit;
+        bool Kill;
+    } const cases[] = {
+        {100000, 100000, 5, false}, {105999, 100000, 5, false}, {106000, 100000, 5, true},
+        {100000, 106000, 5, true}, // a heartbeat ahead of the clock counts as a gap too
+        {999999, 0, 0, false},     // off
+        {999999, 0, -3, false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(WatchdogShouldKill(c.Now, c.Heartbeat, c.Limit), c.Kill)
+            << c.Now << " " << c.Heartbeat << " " << c.Limit;
+    EXPECT_EQ(TraceWindowCaption(4711), "com.vexlo.mytrace.4711");
+}
+
+TEST_F(TraceState, TheViewersCommandsWriteTheTraceLogOrSayTheyAreDisabled) {
+    TFakeFiles files;
+    SetTraceFiles(&files);
+    std::vector<std::string> shown;
+    const auto show = [&](const std::string& text) { shown.push_back(text); };
+    RunTraceCommand(1, show);
+    EXPECT_EQ(files.Files[GetTraceLogFileName()], "===== TRACE-LOG =====\r\nSYSTEM INFO\r\n");
+    for (const std::int64_t command : {100, 101, 102})
+        RunTraceCommand(command, show);
+    EXPECT_EQ(files.Files[GetTraceLogFileName()], "disabled");
+    EXPECT_EQ(shown, std::vector<std::string>(3, "mytrace not embedded in sourcecode"));
+    RunTraceCommand(7, show);
+    RunTraceCommand(103, show);
+    EXPECT_EQ(shown.size(), 3u);
+    SetTraceFiles(nullptr);
 }
 
 } // namespace
