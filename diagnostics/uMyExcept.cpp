@@ -150,6 +150,20 @@ void TMyExcept::AppendErrorLogFile() {
     TraceWriteFileTextUtf8(LogFile, PrependErrorLog(ErrorText, old));
 }
 
+void TMyExcept::HandleAppException(TObject* sender, const TExceptionInfo& exception) {
+    if (InHandler.exchange(true))
+        return;
+    struct TGuard {
+        std::atomic<bool>& Flag;
+        ~TGuard() { Flag = false; }
+    } guard{InHandler};
+    ErrorText = BuildErrorLog(&exception);
+    if (TraceSystem().CurrentThreadId() == TraceSystem().MainThreadId() || !Steps.RunOnMainThread)
+        ProcessException();
+    else
+        Steps.RunOnMainThread(sender, [this] { ProcessException(); });
+}
+
 void TMyExcept::ProcessException() {
     struct TClearSlots {
         ~TClearSlots() { ClearCrashCallstacks(); }

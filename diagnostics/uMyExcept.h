@@ -41,6 +41,9 @@ struct TMyExceptSteps {
     std::function<void(const std::string&)> DevDebugLog;
     // The developer-mode conversion of the addresses through the debug file's map.
     std::function<std::string(const std::string&)> ConvertDbgToMyMap;
+    // Runs the call on the main thread and returns when it has run (the thread waits; a dialog
+    // included). sender is the failing thread's thread object, or null.
+    std::function<void(TObject* sender, const std::function<void()>& call)> RunOnMainThread;
 };
 
 class TMyExcept : public TComponent {
@@ -59,6 +62,11 @@ public:
     std::string ExtraInfo;
     TMyExceptSteps Steps;
 
+    // The entry point of every exception: the GUI thread's through the application, a
+    // worker's with its thread object as sender. An exception that comes while another is being
+    // handled is dropped. The log is built on the failing thread; the rest runs on the main
+    // thread while the failing one waits.
+    void HandleAppException(TObject* sender, const TExceptionInfo& exception);
     // Sets the log file; one last modified more than 7 days ago is deleted.
     void SetLogFile(const std::string& path);
     // No file, no dialog: the next unhandled exception ends the process with exit code 0.

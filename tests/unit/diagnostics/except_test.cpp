@@ -218,3 +218,45 @@ TEST_F(ProcessTest, ADialogThatFailsStillClearsTheSlots) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProcessTest, AnExceptionDuringTheHandlingIsDroppedAndTheGuardClearsAfterAFailure) {
+    int dialogs = 0;
+    const TExceptionInfo e{"std::runtime_error", "first", 0x100001000, {}};
+    Handler.Steps.ShowDialog = [&](const std::string& text) {
+        ++dialogs;
+        EXPECT_NE(text.find("Message: first"), std::string::npos);
+        // A second exception while the dialog is open: neither logged nor shown.
+        Handler.HandleAppException(nullptr, {"std::logic_error", "second", 0, {}});
+        throw std::runtime_error("the dialog failed");
+    };
+    EXPECT_THROW(Handler.HandleAppException(nullptr, e), std::runtime_error);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(Handler.InHandler);
+    EXPECT_TRUE(SlotCleared());
+    Handler.Steps.ShowDialog = [&](const std::string&) { ++dialogs; };
+    Handler.HandleAppException(nullptr, e);
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(ProcessTest, AWorkersExceptionIsLoggedOnItsThreadAndShownOnTheMainOne) {
+    std::uint32_t shownOn = 0;
+    TObject workerObject;
+    TObject* handedSender = nullptr;
+    Handler.Steps.ShowDialog = [&](const std::string&) { shownOn = Current; };
+    Handler.Steps.RunOnMainThread = [&](TObject* sender, const std::function<void()>& call) {
+        handedSender = sender;
+        const std::uint32_t worker = Current;
+        Current = 1; // as the main thread runs it
+        call();
+        Current = worker;
+    };
+    Current = 9;
+    Handler.HandleAppException(&workerObject, {"std::runtime_error", "in a worker", 0, {}});
+    EXPECT_EQ(shownOn, 1u);
+    EXPECT_EQ(handedSender, &workerObject);
+    EXPECT_NE(Handler.ErrorText.find("\r\nThread (#9) "), std::string::npos);
+}
+
+} // namespace
