@@ -4,6 +4,9 @@
 #include "platform/forms/forms.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <vector>
+
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 
 void TBitBtn::CreateParams(TCreateParams& params) {
@@ -80,7 +83,21 @@ void TBitBtn::DrawButton(const DRAWITEMSTRUCT& item) {
         canvas.Font().SetColor(clGrayText);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     const bool image = FImages && FImageIndex >= 0 && FImageIndex < FImages->Count();
-    const int text = FCaption.empty() ? 0 : canvas.TextWidth(FCaption);
+    // A caption with line breaks is a block of lines beside the image.
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from <= FCaption.size() && !FCaption.empty();) {
+        std::size_t end = FCaption.find('\n', from);
+        if (end == std::string::npos)
+            end = FCaption.size();
+        std::string line = FCaption.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        from = end + 1;
+    }
+    int text = 0;
+    for (const std::string& line : lines)
+        text = std::max(text, canvas.TextWidth(line));
     const int gap = image && text ? 4 : 0;
     const int total = (image ? FImages->Width() : 0) + gap + text;
     int x = (r.left + r.right - total) / 2 + (pushed ? 1 : 0);
@@ -89,8 +106,14 @@ void TBitBtn::DrawButton(const DRAWITEMSTRUCT& item) {
         FImages->Draw(dc, x, y - FImages->Height() / 2, FImageIndex, enabled);
         x += FImages->Width() + gap;
     }
-    if (text)
-        canvas.TextOut(x, y - canvas.TextHeight(FCaption) / 2, FCaption);
+    if (text) {
+        const int lineHeight = canvas.TextHeight("Ag");
+        int top = y - lineHeight * int(lines.size()) / 2;
+        for (const std::string& line : lines) {
+            canvas.TextOut(x, top, line);
+            top += lineHeight;
+        }
+    }
     if (item.itemState & ODS_FOCUS) {
         RECT focus = r;
         InflateRect(&focus, -4, -4);

@@ -15,7 +15,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // Both stay-on-top styles keep the window above all windows of the system.
 enum class TFormStyle { fsNormal, fsStayOnTop, fsSystemStayOnTop };
-enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize };
 using TBorderIcons = TFlagSet<TBorderIcon>;
 

@@ -147,7 +147,8 @@ void TForm::SetProperty(const std::string& name, const TFormValue& value) {
         if (value.Str != "pmExplicit" && value.Str != "pmNone")
             throw EFormError(Name() + ".PopupMode: unsupported value " + value.Str);
     } else if (name == "BorderStyle") {
-        if (!ReadEnum(value, {"bsNone", "bsSingle", "bsSizeable", "bsDialog"}, FBorderStyle))
+        if (!ReadEnum(value, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow"},
+                      FBorderStyle))
             throw EFormError(Name() + ".BorderStyle: unknown value " + value.Str);
     } else if (name == "BorderIcons") {
         FBorderIcons = {};
@@ -183,6 +184,10 @@ void TForm::CreateParams(TCreateParams& params) {
     case TFormBorderStyle::bsDialog:
         params.Style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
         params.ExStyle |= WS_EX_DLGMODALFRAME;
+        break;
+    case TFormBorderStyle::bsToolWindow:
+        params.Style = WS_POPUP | WS_CAPTION;
+        params.ExStyle |= WS_EX_TOOLWINDOW;
         break;
     }
     if (FBorderStyle != TFormBorderStyle::bsNone) {

@@ -205,12 +205,28 @@ private:
     int FItemIndex = -1;
 };
 
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 // A multi-line edit of the system; Caption is its whole text (lines separated by CR LF).
 class TMemo : public TEdit {
 public:
     explicit TMemo(TComponent* AOwner);
     std::string ClassName() const override { return "TMemo"; }
 
+    // Set before the window exists (from the form file).
+    bool ReadOnly = false;
+    TScrollStyle ScrollBars = TScrollStyle::ssVertical;
+    // Without it lines run past the right edge (the horizontal scroll bar shows them).
+    bool WordWrap = true;
+    // The memo got the focus.
+    TNotifyEvent OnEnter;
+    // The scroll bar's position; 0 while it is not shown.
+    int VertScrollPos();
+    int HorzScrollPos();
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+
 protected:
     void CreateParams(TCreateParams& params) override;
+    bool ReflectedMessage(TMessage& message) override;
 };

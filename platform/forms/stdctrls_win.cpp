@@ -246,6 +246,9 @@ void TButton::CreateParams(TCreateParams& params) {
     params.WindowClass = L"BUTTON";
     params.SystemClass = true;
     params.Style |= ButtonStyle() | (FTabStop ? WS_TABSTOP : 0);
+    // A caption with a line break shows as more lines.
+    if (Caption().find('\n') != std::string::npos)
+        params.Style |= BS_MULTILINE;
 }
 
 void TButton::SetDefault(bool value) {
@@ -532,5 +535,52 @@ TMemo::TMemo(TComponent* AOwner) : TEdit(AOwner) {
 void TMemo::CreateParams(TCreateParams& params) {
     TEdit::CreateParams(params);
     params.Style = (params.Style & ~DWORD(ES_AUTOHSCROLL)) | ES_MULTILINE | ES_AUTOVSCROLL |
-                   ES_WANTRETURN | WS_VSCROLL;
+                   ES_WANTRETURN | (ReadOnly ? ES_READONLY : 0) | (WordWrap ? 0 : ES_AUTOHSCROLL);
+    if (ScrollBars == TScrollStyle::ssVertical || ScrollBars == TScrollStyle::ssBoth)
+        params.Style |= WS_VSCROLL;
+    if (ScrollBars == TScrollStyle::ssHorizontal || ScrollBars == TScrollStyle::ssBoth)
+        params.Style |= WS_HSCROLL;
+}
+
+void TMemo::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "ReadOnly")
+        ReadOnly = value.AsBool();
+    else if (name == "WordWrap")
+        WordWrap = value.AsBool();
+    else if (name == "ScrollBars")
+        ScrollBars = value.Str == "ssBoth"         ? TScrollStyle::ssBoth
+                     : value.Str == "ssHorizontal" ? TScrollStyle::ssHorizontal
+                     : value.Str == "ssNone"       ? TScrollStyle::ssNone
+                                                   : TScrollStyle::ssVertical;
+    else if (name == "OnEnter")
+        SetEventProperty(OnEnter, name, value);
+    else
+        TEdit::SetProperty(name, value);
+}
+
+bool TMemo::ReflectedMessage(TMessage& m) {
+    if (m.Msg == WM_COMMAND && HIWORD(m.WParam) == EN_SETFOCUS && OnEnter)
+        OnEnter(this);
+    return TEdit::ReflectedMessage(m);
+}
+
+namespace {
+
+int ScrollPosOf(HWND window, int bar) {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetScrollBarInfo(window, bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL, &info) ||
+        (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE)))
+        return 0;
+    return GetScrollPos(window, bar);
+}
+
+} // namespace
+
+int TMemo::VertScrollPos() {
+    return HandleAllocated() ? ScrollPosOf(Handle(), SB_VERT) : 0;
+}
+
+int TMemo::HorzScrollPos() {
+    return HandleAllocated() ? ScrollPosOf(Handle(), SB_HORZ) : 0;
 }
