@@ -6,6 +6,7 @@
 #include "app/main.h"
 #include "app/myglobal.h"
 #include "controls/componentseams.h"
+#include "diagnostics/uMyExcept.h"
 #include "diagnostics/uMyTrace.h"
 #include "diagnostics/uMyTraceSysInfo.h"
 #include "diagnostics/uMyWinCallstack.h"
@@ -26,6 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     TScreen screen;
     Application = &application;
     Screen = &screen;
+    // The crash handler, owned by the application, takes over its exceptions.
+    EnsureMyExcept();
 
     UtilityStartup();
     InstallComponentSeams();

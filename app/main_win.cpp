@@ -1,4 +1,5 @@
 #include "app/main.h"
+#include "app/testfaults.h"
 
 #include "app/dlg_quickstart.h"
 #include "app/dlg_settings.h"
@@ -73,6 +74,7 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {
     SetMessageHandler(WM_HIDEMAIN, [this](TMessage& m) { WMHideMain(m); });
     SetMessageHandler(WM_DPICHANGED, [this](TMessage& m) { WMDpiChanged(m); });
     SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& m) { WMSysCommand(m); });
+    InstallTestFaults(*this);
 }
 
 void TfrmMain::Loaded() {
@@ -416,6 +418,7 @@ void TfrmMain::mnuExitClick(TObject*) {
 void TfrmMain::FormClose(TObject*, TCloseAction&) {
     // An exception while the program shuts down ends it at once, without a dialog.
     EnsureMyExcept().SetSilentTerminate();
+    TestFaultOnClose();
 }
 
 void TfrmMain::ShowMainWindow() {

@@ -57,12 +57,14 @@ void TMyExceptDialogState::Create(TCrashCounter& counter) {
     }
 }
 
-void TMyExceptDialogState::Show(const TCrashCounter& counter, bool autoContinue) {
+void TMyExceptDialogState::Show(const TCrashCounter& counter, bool autoContinue, bool canContinue) {
     if (CrashWarning && counter.CrashCount >= 5) {
         ContinueEnabled = false;
         LabelCaption = "App crashed 5 times in 30 minutes, please restart.";
     }
-    if (!CrashWarning && autoContinue) {
+    if (!canContinue)
+        ContinueEnabled = false;
+    if (!CrashWarning && autoContinue && ContinueEnabled) {
         Countdown.Start(60);
         CountdownActive = true;
     }

@@ -40,9 +40,10 @@ public:
 
     // At creation: counts the crash; from the third of a row the red recommendation.
     void Create(TCrashCounter& counter);
-    // At showing: from the fifth Continue is off; without a warning and with auto-continue the
-    // countdown of 60 seconds starts.
-    void Show(const TCrashCounter& counter, bool autoContinue);
+    // At showing: from the fifth Continue is off, and so it is for an exception that cannot be
+    // gone on from; without a warning and with auto-continue the countdown of 60 seconds starts
+    // (where Continue can be clicked).
+    void Show(const TCrashCounter& counter, bool autoContinue, bool canContinue = true);
     // Every 250 ms. scrolled: the log's scroll positions differ from those at showing. True
     // when Continue is to be clicked now.
     bool Tick(bool autoContinue, bool scrolled);

@@ -3,6 +3,7 @@
 #include "diagnostics/uMyMapFile.h"
 #include "diagnostics/uMyTrace.h"
 #include "diagnostics/uMyTraceCrypt.h"
+#include "diagnostics/uMyTraceText.h"
 #include "diagnostics/uMyTraceUtils.h"
 #include "diagnostics/uMyWinCallstack.h"
 
@@ -19,33 +20,21 @@ std::string Trim(std::string_view text) {
     return TraceTrimControls(text);
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // "$" + 16 hexadecimal digits, alone or followed by a blank: a stack address line. A message
 // line that merely begins with "$" keeps its text.
 bool IsAddressLine(std::string_view s) {
     if (s.size() < 17 || s[0] != '$' || (s.size() > 17 && s[17] != ' '))
         return false;
     for (std::size_t i = 1; i < 17; ++i)
-        if (!IsHexDigit(s[i]))
+        if (HexDigitValue(s[i]) < 0)
             return false;
     return true;
 }
 
+// The text rebuilt line by line, each line as f gives it + CR LF.
 template <typename F> std::string MapLines(std::string_view text, F&& f) {
     std::string out;
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        from = end + 1;
-        out += f(line) + CrLf;
-    }
+    ForEachTraceLine(text, [&](std::string_view line) { out += f(line) + CrLf; });
     return out;
 }
 
@@ -81,6 +70,25 @@ std::string SymbolizeAddress(std::string_view address, TMyMapFile* map) {
     return Trim(ExpandTraceTokens(map->AddressToSymbol(address)));
 }
 
+namespace {
+
+// A frame line of the external call stack in the program's own image, with the map's symbol
+// in place of the system's name; false when it is none or the map names nothing.
+bool SymbolizeFrameLine(std::string_view line, const std::string& s, TMyMapFile* map,
+                        std::string& out) {
+    std::uint64_t address = 0;
+    if (!ParseFrameLine(s, address) || !IsOwnImageAddress(address))
+        return false;
+    // The low 32 bits of the address, which the map gives.
+    const std::string symbol = Trim(ExpandTraceTokens(SymbolizeAddress(s.substr(10, 8), map)));
+    if (symbol.empty())
+        return false;
+    out = std::string(line.substr(0, line.find(']') + 1)) + " " + symbol;
+    return true;
+}
+
+} // namespace
+
 std::string SymbolizeStackLines(std::string_view text, TMyMapFile* map) {
     return MapLines(text, [&](std::string_view line) {
         std::string s = Trim(line);
@@ -88,16 +96,30 @@ std::string SymbolizeStackLines(std::string_view text, TMyMapFile* map) {
             s = s.substr(0, 17);
             return "  " + s + " " + SymbolizeAddress(s, map);
         }
-        if (std::uint64_t address = 0; ParseFrameLine(s, address) && IsOwnImageAddress(address)) {
-            const std::string symbol =
-                Trim(ExpandTraceTokens(SymbolizeAddress(s.substr(10, 8), map)));
-            if (!symbol.empty()) {
-                const std::size_t bracket = line.find(']');
-                return std::string(line.substr(0, bracket + 1)) + " " + symbol;
-            }
+        std::string out;
+        return SymbolizeFrameLine(line, s, map, out) ? out : std::string(line);
+    });
+}
+
+std::string SymbolizeWithDevMap(std::string_view text, TMyMapFile& map) {
+    return MapLines(text, [&](std::string_view line) {
+        const std::string s = Trim(line);
+        std::string out;
+        if (SymbolizeFrameLine(line, s, &map, out))
+            return out;
+        if (s.rfind("$0000", 0) == 0) {
+            const std::string head = s.substr(0, 17);
+            const std::string symbol = SymbolizeAddress(head, &map);
+            if (!symbol.empty())
+                return "  " + head + " " + symbol;
         }
         return std::string(line);
     });
+}
+
+bool& ExceptionCannotContinue() {
+    static bool cannot = false;
+    return cannot;
 }
 
 std::string BuildErrorLog(const TExceptionInfo* exception) {

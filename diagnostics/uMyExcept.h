@@ -87,12 +87,25 @@ std::string BuildErrorLog(const TExceptionInfo* exception);
 std::string SymbolizeStackLines(std::string_view text, TMyMapFile* map = nullptr);
 // "unit (line) - procedure" of the address, tokens expanded; empty without map.
 std::string SymbolizeAddress(std::string_view address, TMyMapFile* map = nullptr);
+// The developer's conversion with the map made from the program's debug file: frame lines of
+// the own image and lines beginning "$0000" get that map's symbols.
+std::string SymbolizeWithDevMap(std::string_view text, TMyMapFile& map);
+// The exception being handled cannot be gone on from (a hardware fault, or a C++ exception
+// that nobody caught): its dialog has Continue disabled.
+bool& ExceptionCannotContinue();
 // Prepends entry to the old log text, keeping the newest 5 entries.
 std::string PrependErrorLog(std::string_view entry, std::string_view oldText);
 // "  $" + 16 upper-case hexadecimal digits.
 std::string StackAddressLine(std::uint64_t address);
 
-// The one handler, made (owned by the application) on first use.
+// The one handler, made (owned by the application) on first use; it takes over the
+// application's exception event, the exceptions of thread objects, uncaught C++ exceptions and
+// hardware faults.
 TMyExcept& EnsureMyExcept();
 // The handler when it was made, else null.
 TMyExcept* ExistingMyExcept();
+#ifdef _WIN32
+// Developer mode only: the text with the symbols of the map that the developer's converter
+// makes from the program's debug file (kept in the handler once made).
+std::string ConvertDbgToMyMap(TMyExcept& handler, const std::string& text);
+#endif

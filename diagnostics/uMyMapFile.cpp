@@ -1,5 +1,7 @@
 #include "diagnostics/uMyMapFile.h"
 
+#include "diagnostics/uMyTraceText.h"
+
 #include "platform/sysutils.h"
 #include "platform/text.h"
 
@@ -236,10 +238,7 @@ TMapLookup TMyMapFile::FindAddress(std::string_view addressText) {
         return found;
     std::uint64_t value = 0;
     for (const char c : hex) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return found;
         value = value * 16 + std::uint64_t(digit);

@@ -3,6 +3,7 @@
 #include "diagnostics/uMyMapFile.h"
 #include "diagnostics/uMyTraceCrypt.h"
 #include "diagnostics/uMyTraceProfiler.h"
+#include "diagnostics/uMyTraceText.h"
 #include "platform/forms/classes.h"
 
 #include <algorithm>
@@ -101,18 +102,7 @@ const std::string Stars(50, '*');
 
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    for (std::size_t from = 0; from <= text.size();) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        from = end + 1;
-    }
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();
+    ForEachTraceLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

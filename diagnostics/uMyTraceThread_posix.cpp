@@ -1,12 +1,9 @@
 #include "diagnostics/uMyTraceThread.h"
 
-#include <chrono>
+#include "diagnostics/uMyTraceClasses.h"
 
 std::function<std::uint64_t()>& WatchdogTickSource() {
-    static std::function<std::uint64_t()> source = [] {
-        return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count());
-    };
+    // Natively the countdowns' tick source is a steady clock already.
+    static std::function<std::uint64_t()> source = [] { return TraceTickSource()(); };
     return source;
 }

@@ -1,6 +1,7 @@
 #include "diagnostics/uMyWinCallstack.h"
 
 #include "diagnostics/uMyMapFile.h"
+#include "diagnostics/uMyTraceText.h"
 #include "diagnostics/uMyTraceUtils.h"
 
 #include <algorithm>
@@ -41,11 +42,7 @@ bool ParseFrameLine(std::string_view s, std::uint64_t& address) {
         return false;
     address = 0;
     for (std::size_t i = 2; i < 18; ++i) {
-        const char c = s[i];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
+        const int digit = HexDigitValue(s[i]);
         if (digit < 0)
             return false;
         address = address * 16 + std::uint64_t(digit);
@@ -78,16 +75,7 @@ void TStackText::AddFrame(std::uint64_t address, std::string_view symbol) {
 
 void TStackText::FormatProcessStacks(bool includeAll) {
     std::vector<std::string> lines;
-    for (std::size_t from = 0; from < FText.size();) {
-        std::size_t end = FText.find('\n', from);
-        if (end == std::string::npos)
-            end = FText.size();
-        std::string line = FText.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        from = end + 1;
-    }
+    ForEachTraceLine(FText, [&](std::string_view line) { lines.emplace_back(line); });
     // From the last line up: a frame line opens a block, which takes the lines above it up to
     // the empty line before the thread's header; each block is one thread with frames.
     std::vector<std::string> kept, groups;

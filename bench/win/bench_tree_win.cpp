@@ -14,6 +14,9 @@
 #include "controls/VzTree.h"
 #include "controls/componentseams.h"
 #include "controls/mySkinMenu.h"
+#include "diagnostics/uMyExcept.h"
+#include "diagnostics/uMyTrace.h"
+#include "diagnostics/uMyWinCallstack.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/menus.h"
 #include "platform/text.h"
@@ -163,7 +166,11 @@ int wmain(int argc, wchar_t** argv) {
     static TScreen screen;
     Application = &application;
     Screen = &screen;
-    // The program's own start-up, for the launcher's windows timed last.
+    // The program's own start-up, for the launcher's windows timed last: the diagnostics
+    // first (the main form's crash handler warns without the stack walker's start).
+    InitTrace();
+    MyWinCallstack_Initialize();
+    EnsureMyExcept();
     UtilityStartup();
     InstallComponentSeams();
     MyGlobalStartup();

@@ -10,14 +10,6 @@ namespace {
 
 constexpr const char* kTracePrefix = "com.vexlo.mytrace.";
 
-void Install() {
-    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
-    ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.xml",
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n"
-                               "  <header>\r\n    <version>1</version>\r\n  </header>\r\n"
-                               "  <applications>\r\n  </applications>\r\n</root>\r\n"));
-}
-
 // The control window of the process, found as the maker's viewer finds it.
 std::optional<WindowInfo> TraceWindow(uint32_t pid) {
     for (const WindowInfo& w : TopWindows(pid))
@@ -38,7 +30,7 @@ std::string TraceLogFile() {
 } // namespace
 
 TEST_F(DiagnosticsTest, TheTraceThreadAnswersTheViewersCommands) {
-    ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_NO_FATAL_FAILURE(InstallWithEmptyConfig());
     Process p({.exe = "E:\\Driftpad.exe"});
     ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
     std::optional<WindowInfo> window;
@@ -72,9 +64,14 @@ TEST_F(DiagnosticsTest, TheTraceThreadAnswersTheViewersCommands) {
 
     // Command 101 without trace points: "disabled" and the box that says so.
     ASSERT_TRUE(PostThreadMessageW(traceThread, WM_USER + 1, 0, 101));
+    // The box exists a moment before its text: wait for the text.
     std::optional<WindowInfo> box;
-    ASSERT_TRUE(
-        WaitUntil([&] { return (box = FindTopWindow(p.Id(), "#32770", "")).has_value(); }, 5000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            box = FindTopWindow(p.Id(), "#32770", "");
+            return box && !StaticText(box->hwnd).empty();
+        },
+        5000));
     EXPECT_EQ(StaticText(box->hwnd), "mytrace not embedded in sourcecode");
     EXPECT_EQ(ReadFileBytes(log).value_or(""), "disabled");
     EXPECT_TRUE(CloseWithOk(box->hwnd));
@@ -82,7 +79,7 @@ TEST_F(DiagnosticsTest, TheTraceThreadAnswersTheViewersCommands) {
 }
 
 TEST_F(DiagnosticsTest, ASecondCopyInWalkerModeWritesTheStacksOfTheFirst) {
-    ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_NO_FATAL_FAILURE(InstallWithEmptyConfig());
     Process p({.exe = "E:\\Driftpad.exe"});
     ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
     const std::string out = "E:\\stacks.txt";

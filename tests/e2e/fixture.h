@@ -67,6 +67,15 @@ inline std::vector<ProbeRecord> WaitForProbeRecords(std::string_view log, std::s
     return records;
 }
 
+// Driftpad.exe on E: with a configuration of no entries (no first-start greeting).
+inline void InstallWithEmptyConfig() {
+    ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
+    ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.xml",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n"
+                               "  <header>\r\n    <version>1</version>\r\n  </header>\r\n"
+                               "  <applications>\r\n  </applications>\r\n</root>\r\n"));
+}
+
 // The tray icon's callback message and the icon's id.
 constexpr UINT kTrayNotify = WM_APP + 0x100;
 constexpr UINT kTrayIconId = 1;

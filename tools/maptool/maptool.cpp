@@ -2,6 +2,7 @@
 
 #include "diagnostics/uMyMapFile.h"
 #include "diagnostics/uMyTokenCipher.h"
+#include "diagnostics/uMyTraceText.h"
 
 #include <zlib.h>
 
@@ -13,20 +14,6 @@
 
 namespace maptool {
 namespace {
-
-// The lines of a text, without their line ends.
-template <typename F> void ForEachLine(std::string_view text, F&& f) {
-    for (std::size_t from = 0; from < text.size();) {
-        std::size_t end = text.find('\n', from);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        f(line);
-        from = end + 1;
-    }
-}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -49,10 +36,7 @@ bool ReadHex(std::string_view text, std::uint64_t& value) {
         return false;
     value = 0;
     for (const char c : text) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return false;
         value = value * 16 + std::uint64_t(digit);
@@ -108,7 +92,7 @@ std::string NumberText(std::uint64_t n) {
 
 std::vector<TSymbol> ParseNmText(std::string_view text) {
     std::vector<TSymbol> symbols;
-    ForEachLine(text, [&](std::string_view line) {
+    ForEachTraceLine(text, [&](std::string_view line) {
         // "address type name": the name may hold blanks (demangled parameter lists).
         const std::size_t space = line.find(' ');
         if (space == std::string_view::npos || line.size() < space + 4 || line[space + 2] != ' ')
@@ -146,7 +130,7 @@ TLineTable ParseDecodedLines(std::string_view text,
     std::int32_t file = -1;
     std::unordered_map<std::string, std::int32_t> bareFiles;
     TLineSequence sequence;
-    ForEachLine(text, [&](std::string_view line) {
+    ForEachTraceLine(text, [&](std::string_view line) {
         if (line.empty())
             return;
         // A file that the rows switch to: "path:". A unit begins with its own name, which says

@@ -113,6 +113,20 @@ TEST_F(ExceptTest, StackLinesGetTheirSymbols) {
               "  $0000000100001010 \r\nplain\r\n");
 }
 
+TEST_F(ExceptTest, TheDevelopersMapNamesAddressLinesAndOwnFrames) {
+    TMyMapFile map;
+    map.LoadFromText("u" + Token("app/main_win.cpp") + "\np" + Token("TfrmMain::FormCreate") +
+                     "\t11\n4096\t12\n4200\t14\n");
+    const std::string symbol = "app/main_win.cpp (12) - TfrmMain::FormCreate";
+    EXPECT_EQ(SymbolizeWithDevMap("  $0000000100001010 [$1:old]\n"
+                                  " [x0000000100001010] Driftpad\n"
+                                  "$1000000100001010\n"
+                                  "Main Thread (#1)",
+                                  map),
+              "  $0000000100001010 " + symbol + "\r\n [x0000000100001010] " + symbol +
+                  "\r\n$1000000100001010\r\nMain Thread (#1)\r\n");
+}
+
 TEST(ErrorLogFile, KeepsTheNewestFiveEntriesAndTheirBytes) {
     std::string file;
     for (int i = 1; i <= 5; ++i)
