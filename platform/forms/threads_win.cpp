@@ -59,8 +59,11 @@ TThread::TThread(std::size_t stackSize) {
 
 TThread::~TThread() {
     if (FHandle) {
-        if (!FStarted)
-            Start(); // a thread that never ran ends at once
+        if (!FStarted) {
+            // A thread that never ran ends at once, without running Execute.
+            FTerminated = true;
+            Start();
+        }
         if (!FFinished) {
             Terminate();
             WaitFor();
@@ -93,7 +96,8 @@ unsigned long __stdcall TThread::ThreadProc(void* self) {
 }
 
 void TThread::WaitFor() {
-    if (!FHandle || GetCurrentThreadId() == FThreadId)
+    // A thread that never started has nothing to wait for.
+    if (!FHandle || !FStarted || GetCurrentThreadId() == FThreadId)
         return;
     if (GetCurrentThreadId() != TheMainThreadId) {
         WaitForSingleObject(FHandle, INFINITE);

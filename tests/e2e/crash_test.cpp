@@ -336,3 +336,49 @@ TEST_F(CrashTest, RestartWithoutTheHelperStartsANewCopyThroughABatchFile) {
     };
     EXPECT_TRUE(WaitUntil([&] { return !batchLeft(); }, 10000)) << "the batch file is left";
 }
+
+TEST_F(CrashTest, SendCopiesTheReportSaysSoAndOpensTheBugReportPage) {
+    // The page opens with the program registered for https: the probe, which records it.
+    for (const wchar_t* scheme : {L"https", L"http"}) {
+        const std::wstring path = std::wstring(scheme) + L"\\shell\\open\\command";
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::string exe = ProbeExe();
+        const std::wstring command = L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" \"%1\"";
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        RegDeleteTreeW(HKEY_CLASSES_ROOT,
+                       (std::wstring(scheme) + L"\\shell\\open\\ddeexec").c_str());
+    }
+    ASSERT_NO_FATAL_FAILURE(InstallWithEmptyConfig());
+    Process p({.exe = "E:\\Driftpad.exe",
+               .env = {{"DRIFTPAD_TEST_FAULTS", "1"}, {"DRIFTPAD_PROBE_LOG", "E:\\probe.log"}}});
+    ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
+    ASSERT_NO_FATAL_FAILURE(Fault(p, GuiException));
+    const auto dialog = WaitForErrorDialog(p);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(PostMsg(dialog->Buttons.at("Send bug report"), BM_CLICK));
+    std::optional<WindowInfo> box;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            box = FindTopWindow(p.Id(), "#32770", "");
+            return box && !StaticText(box->hwnd).empty();
+        },
+        10000));
+    EXPECT_EQ(StaticText(box->hwnd),
+              "The bugreport has been copied to the Clipboard.\r\n\r\nPlease use our ticket system "
+              "to send the bug report and paste it with Ctrl+V into the contact form.\r\n\r\n"
+              "Press OK to continue.");
+    EXPECT_EQ(ClipboardText() + "\r\n", WindowText(dialog->Memo));
+    EXPECT_TRUE(CloseWithOk(box->hwnd));
+    const auto records = WaitForProbeRecords("E:\\probe.log");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].commandLine.find("https://driftpad.example/helpd/bugreport.htm"),
+              std::string::npos)
+        << records[0].commandLine;
+    EXPECT_TRUE(IsWindow(dialog->Window)) << "the dialog stays open";
+    ASSERT_NO_FATAL_FAILURE(TerminateFrom(p, *dialog));
+}

@@ -90,4 +90,12 @@ TEST(Threads, TheStackSizeIsTheGivenOne) {
     EXPECT_TRUE(ran);
 }
 
+TEST(Threads, AThreadObjectFreedBeforeItsStartNeverRunsExecute) {
+    bool ran = false;
+    {
+        TCallingThread never([&](TCallingThread&) { ran = true; });
+    }
+    EXPECT_FALSE(ran);
+}
+
 } // namespace
