@@ -343,24 +343,13 @@ std::string MapBlock(std::string_view stream) {
 
 std::string ListingText(const TMapBuild& build) {
     std::string out;
-    for (const TMappedFunction& f : build.Functions)
-        out.append("own\t")
-            .append(NumberText(f.Start))
-            .append("\t")
-            .append(NumberText(f.End))
-            .append("\t")
-            .append(f.Unit)
-            .append("\t")
-            .append(f.Name)
-            .append("\n");
-    for (const TMappedFunction& f : build.Other)
-        out.append("other\t")
-            .append(NumberText(f.Start))
-            .append("\t")
-            .append(NumberText(f.End))
-            .append("\t\t")
-            .append(f.Name)
-            .append("\n");
+    const auto list = [&out](const char* kind, const std::vector<TMappedFunction>& functions) {
+        for (const TMappedFunction& f : functions)
+            out += std::string(kind) + "\t" + NumberText(f.Start) + "\t" + NumberText(f.End) +
+                   "\t" + f.Unit + "\t" + f.Name + "\n";
+    };
+    list("own", build.Functions);
+    list("other", build.Other); // no unit: an empty field
     return out;
 }
 
