@@ -339,20 +339,8 @@ TEST_F(CrashTest, RestartWithoutTheHelperStartsANewCopyThroughABatchFile) {
 
 TEST_F(CrashTest, SendCopiesTheReportSaysSoAndOpensTheBugReportPage) {
     // The page opens with the program registered for https: the probe, which records it.
-    for (const wchar_t* scheme : {L"https", L"http"}) {
-        const std::wstring path = std::wstring(scheme) + L"\\shell\\open\\command";
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                  nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const std::string exe = ProbeExe();
-        const std::wstring command = L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" \"%1\"";
-        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-        RegDeleteTreeW(HKEY_CLASSES_ROOT,
-                       (std::wstring(scheme) + L"\\shell\\open\\ddeexec").c_str());
-    }
+    for (const wchar_t* scheme : {L"https", L"http"})
+        ASSERT_NO_FATAL_FAILURE(OpenSchemeWithProbe(scheme));
     ASSERT_NO_FATAL_FAILURE(InstallWithEmptyConfig());
     Process p({.exe = "E:\\Driftpad.exe",
                .env = {{"DRIFTPAD_TEST_FAULTS", "1"}, {"DRIFTPAD_PROBE_LOG", "E:\\probe.log"}}});

@@ -76,6 +76,20 @@ inline void InstallWithEmptyConfig() {
                                "  <applications>\r\n  </applications>\r\n</root>\r\n"));
 }
 
+// Addresses of the scheme ("http", "https") open with the probe, which records them.
+inline void OpenSchemeWithProbe(const std::wstring& scheme) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, (scheme + L"\\shell\\open\\command").c_str(), 0,
+                              nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string exe = ProbeExe();
+    const std::wstring command = L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" \"%1\"";
+    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, (scheme + L"\\shell\\open\\ddeexec").c_str());
+}
+
 // The tray icon's callback message and the icon's id.
 constexpr UINT kTrayNotify = WM_APP + 0x100;
 constexpr UINT kTrayIconId = 1;

@@ -296,16 +296,7 @@ TEST_F(LaunchTest, ChangedTargetWithTheCheckOnAsksFirst) {
 // A web address goes to the shell unchanged (no folder expansion, no path clean-up), to the
 // program registered for "http".
 TEST_F(LaunchTest, WebAddressOpensThroughTheShell) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const std::string exe = ProbeExe();
-    const std::wstring command = L"\"" + std::wstring(exe.begin(), exe.end()) + L"\" \"%1\"";
-    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\ddeexec");
+    ASSERT_NO_FATAL_FAILURE(OpenSchemeWithProbe(L"http"));
 
     ASSERT_NO_FATAL_FAILURE(Install('E'));
     const std::string url = "HTTP://example.com/a/../page?q=1&r=.\\x";
