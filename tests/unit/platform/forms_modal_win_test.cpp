@@ -66,9 +66,15 @@ struct TEnterVisit {
 TEnterVisit EnterVisit;
 
 // True while the form is not active yet (which may take a while where Wine waits for a window
-// manager, longer on a loaded machine), for at most ten seconds of 50-ms ticks.
+// manager, longer on a loaded machine), for at most ten seconds of 50-ms ticks. A window that
+// another test program shows at the same time on the shared display may take the activation;
+// each second the form asks for it again, as a user's click would.
 bool WaitingForActivation(HWND form, int& ticks) {
-    return GetActiveWindow() != form && ++ticks < 200;
+    if (GetActiveWindow() == form)
+        return false;
+    if (++ticks % 20 == 0)
+        SetForegroundWindow(form);
+    return ticks < 200;
 }
 
 // Once the form is active: notes the focus and presses Enter.
