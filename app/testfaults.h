@@ -4,7 +4,7 @@
 // posted to the main form says what to do in wParam:
 //   1 throw in a GUI handler, 2 an access violation, 3 throw in a worker thread,
 //   4 throw when the main form closes, 5 set KillFrozenExeSeconds to lParam,
-//   6 set AutoContinue to lParam.
+//   6 set AutoContinue to lParam, 7 set the automatic continue's countdown to lParam seconds.
 #pragma once
 #ifdef _WIN32
 class TfrmMain;

@@ -2,6 +2,7 @@
 
 #ifdef DRIFTPAD_TEST_FAULTS
 #include "app/main.h"
+#include "diagnostics/dlg_MyExcept.h"
 #include "diagnostics/uMyTraceThread.h"
 #include "platform/forms/threads.h"
 
@@ -61,6 +62,9 @@ void InstallTestFaults(TfrmMain& form) {
         case 6:
             form.MyExceptHandler1->AutoContinue = m.LParam != 0;
             TraceSettings().AutoContinueEnabled = m.LParam != 0;
+            break;
+        case 7:
+            AutoContinueSeconds() = int(m.LParam);
             break;
         default:
             break;

@@ -33,6 +33,11 @@ std::function<TTraceTime()>& CrashClock() {
     return clock;
 }
 
+int& AutoContinueSeconds() {
+    static int seconds = 60;
+    return seconds;
+}
+
 void TCrashCounter::Count(TTraceTime now) {
     if (LastCrashTime != TTraceTime{}) {
         const auto minutes =
@@ -65,7 +70,7 @@ void TMyExceptDialogState::Show(const TCrashCounter& counter, bool autoContinue,
     if (!canContinue)
         ContinueEnabled = false;
     if (!CrashWarning && autoContinue && ContinueEnabled) {
-        Countdown.Start(60);
+        Countdown.Start(AutoContinueSeconds());
         CountdownActive = true;
     }
 }

@@ -24,6 +24,10 @@ TCrashCounter& CrashCounter();
 // The clock of the crash count (the system's; tests set their own).
 std::function<TTraceTime()>& CrashClock();
 
+// The length of the automatic continue's countdown, 60 seconds (the test build's fault switch
+// shortens it).
+int& AutoContinueSeconds();
+
 inline constexpr std::uint32_t CountdownBlue = 0xFF0000; // blue-green-red bytes
 inline constexpr std::uint32_t WarningRed = 0x0000FF;
 
@@ -41,7 +45,7 @@ public:
     // At creation: counts the crash; from the third of a row the red recommendation.
     void Create(TCrashCounter& counter);
     // At showing: from the fifth Continue is off, and so it is for an exception that cannot be
-    // gone on from; without a warning and with auto-continue the countdown of 60 seconds starts
+    // gone on from; without a warning and with auto-continue the countdown starts
     // (where Continue can be clicked).
     void Show(const TCrashCounter& counter, bool autoContinue, bool canContinue = true);
     // Every 250 ms. scrolled: the log's scroll positions differ from those at showing. True

@@ -2,6 +2,7 @@
 // DRIFTPAD_TEST_FAULTS=1), the error dialog with its log, whose addresses name our code once
 // expanded with the build's password, its buttons, the silent end after Exit, and the watchdog.
 #include "tests/e2e/fixture.h"
+#include "tests/helpers/keyboard_win.h"
 
 #include "diagnostics/uMyTraceCrypt.h"
 
@@ -20,6 +21,8 @@ enum TFault : uintptr_t {
     WorkerException = 3,
     ThrowOnClose = 4,
     SetKillFrozenSeconds = 5,
+    SetAutoContinue = 6,
+    SetAutoContinueSeconds = 7,
 };
 
 Process StartWithFaults() {
@@ -47,7 +50,9 @@ std::optional<TErrorDialog> WaitForErrorDialog(const Process& p, uint32_t timeou
     if (!WaitUntil(
             [&] {
                 window = FindTopWindow(p.Id(), "TdlgMyExcept", "");
-                return window && window->visible;
+                // The dialog shows after a long time without messages (the stacks walked by a
+                // second process), which the system counts as hung until its loop runs.
+                return window && window->visible && SendMsg(window->hwnd, WM_NULL, 0, 0, 1000);
             },
             timeoutMs))
         return std::nullopt;
@@ -141,6 +146,52 @@ TEST_F(CrashTest, AnExceptionInAGuiHandlerShowsTheDialogWhoseLogNamesOurCode) {
             ASSERT_NO_FATAL_FAILURE(TerminateFrom(p, *next));
         }
     }
+}
+
+// After Continue the program is whole: its global hot key still opens Quick Start.
+TEST_F(CrashTest, AfterContinueTheHotKeyStillOpensQuickStart) {
+    ASSERT_NO_FATAL_FAILURE(
+        InstallWithEmptyConfig("    <QuickStartHotkey>49275</QuickStartHotkey>\r\n"));
+    Process p = StartWithFaults();
+    ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
+    ASSERT_NO_FATAL_FAILURE(Fault(p, GuiException));
+    const auto dialog = WaitForErrorDialog(p);
+    ASSERT_TRUE(dialog);
+    ASSERT_NO_FATAL_FAILURE(ContinueFrom(p, *dialog));
+    const auto quickStart = FindTopWindow(p.Id(), "TfrmQuickStart", "");
+    ASSERT_TRUE(quickStart);
+    EXPECT_FALSE(quickStart->visible);
+    PressShortCut(scCtrl | scAlt | VK_F12);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(quickStart->hwnd) != FALSE; }, 5000))
+        << "the hot key did not show the Quick Start window";
+}
+
+// With auto-continue the dialog goes on by itself when its countdown ends (shortened here from
+// its minute); scrolling the log first stops the countdown, and the dialog waits for the user.
+TEST_F(CrashTest, AutoContinueEndsTheDialogUnlessTheLogWasScrolled) {
+    ASSERT_NO_FATAL_FAILURE(InstallWithEmptyConfig());
+    Process p = StartWithFaults();
+    ASSERT_NO_FATAL_FAILURE(WaitStarted(p));
+    ASSERT_NO_FATAL_FAILURE(Fault(p, SetAutoContinue, 1));
+    ASSERT_NO_FATAL_FAILURE(Fault(p, SetAutoContinueSeconds, 4));
+    ASSERT_NO_FATAL_FAILURE(Fault(p, GuiException));
+    auto dialog = WaitForErrorDialog(p);
+    ASSERT_TRUE(dialog);
+    SleepMs(1000);
+    SaveScreenshot("crash-dialog-countdown");
+    EXPECT_TRUE(IsWindow(dialog->Window)) << "gone before its countdown ended";
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog->Window); }, 15000))
+        << "the countdown did not continue";
+    EXPECT_TRUE(p.Running());
+
+    ASSERT_NO_FATAL_FAILURE(Fault(p, GuiException));
+    dialog = WaitForErrorDialog(p);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(SendMsg(dialog->Memo, WM_VSCROLL, SB_PAGEDOWN));
+    SleepMs(8000);
+    EXPECT_TRUE(IsWindow(dialog->Window)) << "the scroll did not stop the countdown";
+    SaveScreenshot("crash-dialog-countdown-stopped");
+    ASSERT_NO_FATAL_FAILURE(ContinueFrom(p, *dialog));
 }
 
 TEST_F(CrashTest, AnAccessViolationCannotBeContinuedAWorkersExceptionCan) {

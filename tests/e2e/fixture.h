@@ -68,12 +68,15 @@ inline std::vector<ProbeRecord> WaitForProbeRecords(std::string_view log, std::s
 }
 
 // Driftpad.exe on E: with a configuration of no entries (no first-start greeting).
-inline void InstallWithEmptyConfig() {
+// headerLines: further lines of the header, as they stand in the file.
+inline void InstallWithEmptyConfig(const std::string& headerLines = "") {
     ASSERT_TRUE(CopyTo(DriftpadExe(), "E:\\Driftpad.exe"));
     ASSERT_TRUE(WriteFileBytes("E:\\Driftpad.xml",
                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<root>\r\n"
-                               "  <header>\r\n    <version>1</version>\r\n  </header>\r\n"
-                               "  <applications>\r\n  </applications>\r\n</root>\r\n"));
+                               "  <header>\r\n    <version>1</version>\r\n" +
+                                   headerLines +
+                                   "  </header>\r\n"
+                                   "  <applications>\r\n  </applications>\r\n</root>\r\n"));
 }
 
 // Addresses of the scheme ("http", "https") open with the probe, which records them.
