@@ -219,6 +219,16 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
 }
 
+bool StartsWithText(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (lower(text[i]) != lower(prefix[i]))
+            return false;
+    return true;
+}
+
 int LastPos(std::string_view sub, std::string_view text) {
     if (sub.empty())
         return 0;

@@ -33,6 +33,8 @@ std::string LeftChars(std::string_view text, int n);
 std::string RepeatStr(std::string_view text, int n);
 // Case-sensitive; false for an empty prefix.
 bool StartsWith(std::string_view text, std::string_view prefix);
+// Ignoring the case of ASCII letters; true for an empty prefix.
+bool StartsWithText(std::string_view text, std::string_view prefix);
 int LastPos(std::string_view sub, std::string_view text);
 // The first occurrence at or after start (start below 1 counts as 1).
 int PosFrom(std::string_view sub, std::string_view text, int start);
