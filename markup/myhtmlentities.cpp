@@ -240,11 +240,19 @@ std::string DecodeHtmlEntities(std::string_view text, bool wideSpacesAsBlanks, b
                                           MatchAt(in, r, "&emsp;"))) {
             buf[0] = ' ';
             next = r + 6;
-        } else if (numericRefs && n - r > 8 && s[r + 1] == '#') {
+        } else if (numericRefs && n - r > 2 && s[r + 1] == '#') {
+            // A reference ends with its ";" or after seven decimal (six hexadecimal) digits;
+            // one that the text cuts before either stays as written.
             const bool hex = s[r + 2] == 'x' || s[r + 2] == 'X';
+            const std::size_t first = hex ? r + 3 : r + 2;
+            std::size_t semicolon = first;
+            while (semicolon < n && semicolon <= r + 8 && s[semicolon] != ';')
+                ++semicolon;
+            const bool complete = semicolon > r + 8 || (semicolon < n && s[semicolon] == ';');
             std::int32_t value;
             std::size_t end;
-            if (ReadReferenceDigits(in, hex ? r + 3 : r + 2, r + 8, hex, value, end) &&
+            if (complete && first <= std::min(r + 8, n - 1) &&
+                ReadReferenceDigits(in, first, std::min(r + 8, n - 1), hex, value, end) &&
                 value >= 32 && !IsMarkupCharCode(value)) {
                 if (value == 160)
                     value = 32;

@@ -164,13 +164,18 @@ TEST(Entities, DecodeHtmlEntities) {
         {"&#x96;" + Tail, true, true, "\xE2\x80\x93" + Tail},
         {"&#128;" + Tail, true, true, "\xC2\x80" + Tail},
         {"&#x1F600;" + Tail, true, true, "\xF0\x9F\x98\x80" + Tail},
-        // a reference among the last eight bytes of the text stays as written
-        {"&#65;", true, true, "&#65;"},
-        {"x&#8226;", true, true, "x&#8226;"},
+        // a complete reference decodes at the end of the text too; a cut one stays
+        {"&#65;", true, true, "A"},
+        {"x&#8226;", true, true, "x\xE2\x80\xA2"},
         {"&#8226;12", true, true,
          "\xE2\x80\xA2"
          "12"},
-        {"&#8226;1", true, true, "&#8226;1"},
+        {"&#8226;1", true, true, "\xE2\x80\xA2" "1"},
+        {"&#x263A;", true, true, "\xE2\x98\xBA"},
+        {"&#169;</p>", true, true, "\xC2\xA9</p>"},
+        {"cut &#12", true, true, "cut &#12"},
+        {"cut &#x", true, true, "cut &#x"},
+        {"&#", true, true, "&#"},
         // a letter among the digits: the reference stays and the text after it is copied
         {"&#65a66;" + Tail, true, true, "&#65a66;" + Tail},
         {"&#xZ41;" + Tail, true, true, "&#xZ41;" + Tail},
