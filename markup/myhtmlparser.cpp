@@ -380,6 +380,7 @@ void TMyHtmlParserCore::ClearMatchFlags() {
 
 void TMyHtmlParserCore::ParsePage() {
     ClearElements();
+    HasTable = false;
     Page = NormalizeConditionalComments(Page);
     BaseHref = GetBaseHref(Page);
     const std::string_view page = Page;
