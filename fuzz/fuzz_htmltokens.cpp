@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view page = parser.Page;
     std::size_t at = 0;
     for (const auto& e : parser.Elements) {
-        std::string_view raw = e->RawHtml;
+        std::string_view raw = e.RawHtml;
         Check(!raw.empty());
         if (page.substr(at, raw.size()) != raw && at + 1 < page.size() && page[at] == '<' &&
             page[at + 1] == '?')
             ++at; // the "<" of an unterminated processing instruction
         if (page.substr(at, raw.size()) != raw) {
-            Check(e->Kind == HtmlKind::Text && raw.back() == ' ');
+            Check(e.Kind == HtmlKind::Text && raw.back() == ' ');
             raw.remove_suffix(1);
             Check(page.substr(at, raw.size()) == raw);
         }

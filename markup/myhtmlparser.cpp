@@ -299,6 +299,22 @@ const std::string& TMyHtmlElem::GetText() {
     Text.clear();
     if (Kind != HtmlKind::Text && Kind != HtmlKind::Image && Kind != HtmlKind::SvgImage)
         return Text;
+    if (RawHtml.find('&') == std::string::npos && IsAsciiText(RawHtml)) {
+        // Most texts: no reference and no letter beyond ASCII, done in one pass.
+        Text.reserve(RawHtml.size());
+        for (const char raw : RawHtml) {
+            const char c = (raw == '\t' || raw == '\n' || raw == '\r') ? ' ' : Lower(raw);
+            if (c == ' ' && (Text.empty() || Text.back() == ' '))
+                continue;
+            Text += c;
+        }
+        if (!Text.empty() && Text.back() == ' ')
+            Text.pop_back();
+        if (!Text.empty() && (static_cast<unsigned char>(Text.front()) < 33 ||
+                              static_cast<unsigned char>(Text.back()) < 33))
+            Text = TrimText(Text); // other control bytes at an end
+        return Text;
+    }
     std::string text = RawHtml;
     for (char& c : text)
         if (c == '\t' || c == '\n' || c == '\r')
@@ -358,14 +374,18 @@ bool TMyHtmlElem::MatchesSelector(std::string_view selector) {
 
 // ---- TMyHtmlParserCore ----
 
-TMyHtmlElem* TMyHtmlParserCore::GetElem(int index) const {
-    return index >= 0 && index < Count() ? Elements[std::size_t(index)].get() : nullptr;
+TMyHtmlElem* TMyHtmlParserCore::GetElem(int index) {
+    return index >= 0 && index < Count() ? &Elements[std::size_t(index)] : nullptr;
+}
+
+const TMyHtmlElem* TMyHtmlParserCore::GetElem(int index) const {
+    return index >= 0 && index < Count() ? &Elements[std::size_t(index)] : nullptr;
 }
 
 TMyHtmlElem* TMyHtmlParserCore::AddElem() {
     FMatchingClosesValid = false;
-    Elements.push_back(std::make_unique<TMyHtmlElem>());
-    return Elements.back().get();
+    Elements.emplace_back();
+    return &Elements.back();
 }
 
 void TMyHtmlParserCore::ClearElements() {
@@ -374,8 +394,8 @@ void TMyHtmlParserCore::ClearElements() {
 }
 
 void TMyHtmlParserCore::ClearMatchFlags() {
-    for (const auto& e : Elements)
-        e->Matched = false;
+    for (TMyHtmlElem& e : Elements)
+        e.Matched = false;
 }
 
 void TMyHtmlParserCore::ParsePage() {
@@ -598,7 +618,7 @@ const std::vector<int>& TMyHtmlParserCore::MatchingCloses() {
     FMatchingCloses.assign(Elements.size(), -1);
     std::array<std::vector<int>, 256> open;
     for (int i = 0; i < Count(); ++i) {
-        const TMyHtmlElem& e = *Elements[std::size_t(i)];
+        const TMyHtmlElem& e = Elements[std::size_t(i)];
         std::vector<int>& stack = open[e.BaseKind];
         if (!e.Closing) {
             stack.push_back(i);
@@ -615,7 +635,7 @@ void TMyHtmlParserCore::BuildContent(int from, int to, std::string& rawHtml, std
     rawHtml.clear();
     text.clear();
     for (int j = from; j <= to; ++j) {
-        TMyHtmlElem& e = *Elements[std::size_t(j)];
+        TMyHtmlElem& e = Elements[std::size_t(j)];
         rawHtml += e.RawHtml;
         if (e.Kind == HtmlKind::Text) {
             e.Matched = true;
@@ -643,8 +663,8 @@ void TMyHtmlParserCore::GetElementContent(int& index, TMyHtmlElem* elem, std::st
     if (close < 0) {
         // Without a close the texts to the end are still marked as inside the match.
         for (int j = index; j < Count(); ++j)
-            if (Elements[std::size_t(j)]->Kind == HtmlKind::Text)
-                Elements[std::size_t(j)]->Matched = true;
+            if (Elements[std::size_t(j)].Kind == HtmlKind::Text)
+                Elements[std::size_t(j)].Matched = true;
         return;
     }
     BuildContent(index, close, rawHtml, text);
@@ -657,15 +677,15 @@ void TMyHtmlParserCore::FindSelectorMatches(std::string_view selector) {
     const std::vector<int>& closes = MatchingCloses();
     int markedToEndFrom = Count(); // texts from here on are marked already
     for (int i = 0; i < Count(); ++i) {
-        TMyHtmlElem& e = *Elements[std::size_t(i)];
+        TMyHtmlElem& e = Elements[std::size_t(i)];
         if (!e.Paired || !IsContainerOpenKind(e.Kind) || !e.MatchesSelector(selector))
             continue;
         const int close = closes[std::size_t(i)];
         if (close < 0) {
             // An unclosed match gives no item but marks its texts to the end, once.
             for (int j = i; j < markedToEndFrom; ++j)
-                if (Elements[std::size_t(j)]->Kind == HtmlKind::Text)
-                    Elements[std::size_t(j)]->Matched = true;
+                if (Elements[std::size_t(j)].Kind == HtmlKind::Text)
+                    Elements[std::size_t(j)].Matched = true;
             markedToEndFrom = std::min(markedToEndFrom, i);
             continue;
         }
@@ -695,7 +715,7 @@ std::string TMyHtmlParserCore::GetElementPath(int index, bool withTagNames) {
     addEntries(*elem);
     std::int32_t level = elem->Depth + 1;
     for (int j = index - 1; j >= 0; --j) {
-        TMyHtmlElem& e = *Elements[std::size_t(j)];
+        TMyHtmlElem& e = Elements[std::size_t(j)];
         if (e.Closing || !IsContainerOpenKind(e.Kind) || e.Depth == 0 || e.Depth + 1 != level)
             continue;
         addEntries(e);
@@ -708,9 +728,9 @@ bool TMyHtmlParserCore::IsTableStructureBalanced() const {
     if (!HasTable)
         return true;
     std::vector<char> markers;
-    for (const auto& e : Elements) {
+    for (const TMyHtmlElem& e : Elements) {
         char pushed = 0, needed = 0;
-        switch (e->Kind) {
+        switch (e.Kind) {
         case HtmlKind::Table:
             pushed = '1';
             break;
@@ -753,23 +773,23 @@ void TMyHtmlParserCore::FlattenTables() {
     if (!HasTable)
         return;
     HasTable = false;
-    for (const auto& e : Elements) {
-        switch (e->Kind) {
+    for (TMyHtmlElem& e : Elements) {
+        switch (e.Kind) {
         case HtmlKind::Table:
         case HtmlKind::RowEnd:
         case HtmlKind::HeaderCellEnd:
         case HtmlKind::CellEnd:
-            e->Hidden = true;
+            e.Hidden = true;
             break;
         case HtmlKind::TableEnd:
         case HtmlKind::Row:
-            e->Kind = HtmlKind::FlatRule;
-            e->SetRawHtml("<hr>");
+            e.Kind = HtmlKind::FlatRule;
+            e.SetRawHtml("<hr>");
             break;
         case HtmlKind::HeaderCell:
         case HtmlKind::Cell:
-            e->Kind = HtmlKind::FlatCell;
-            e->SetRawHtml("<td>");
+            e.Kind = HtmlKind::FlatCell;
+            e.SetRawHtml("<td>");
             break;
         default:
             break;
@@ -785,7 +805,7 @@ void TMyHtmlParserCore::HideElementsByName(std::string_view name, TMyHtmlTagKind
     // The ranges nest: one that starts inside a range already hidden lies inside it.
     int hiddenUntil = 0;
     for (int i = 0; i < Count(); ++i) {
-        TMyHtmlElem& e = *Elements[std::size_t(i)];
+        TMyHtmlElem& e = Elements[std::size_t(i)];
         if (e.Kind != openKind || i < hiddenUntil)
             continue;
         if (SameTextAscii(e.GetCssClass(), wanted) || SameTextAscii(e.GetCssId(), wanted))
@@ -797,7 +817,7 @@ int TMyHtmlParserCore::HideElementRange(int start, TMyHtmlTagKind openKind,
                                         TMyHtmlTagKind closeKind) {
     int counter = 0;
     for (int j = std::max(start, 0); j < Count(); ++j) {
-        TMyHtmlElem& e = *Elements[std::size_t(j)];
+        TMyHtmlElem& e = Elements[std::size_t(j)];
         if (e.Kind == openKind)
             ++counter;
         else if (e.Kind == closeKind)

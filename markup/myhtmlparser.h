@@ -9,7 +9,7 @@
 // containers come from one pass.
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,13 +96,14 @@ public:
     std::vector<TMyCssMatchItem> Matches;
     std::string Page; // set before ParsePage
     std::string BaseHref;
-    std::vector<std::unique_ptr<TMyHtmlElem>> Elements;
+    std::deque<TMyHtmlElem> Elements; // a deque: an element stays where it is
 
     // The tokens of Page (repaired by NormalizeConditionalComments first).
     void ParsePage();
     int Count() const { return static_cast<int>(Elements.size()); }
     // Nothing when the index is out of range.
-    TMyHtmlElem* GetElem(int index) const;
+    TMyHtmlElem* GetElem(int index);
+    const TMyHtmlElem* GetElem(int index) const;
     TMyHtmlElem* AddElem();
     void ClearElements();
     void ClearMatches() { Matches.clear(); }

@@ -33,6 +33,23 @@ bool Holds(std::string_view text, std::string_view sub) {
     return text.find(sub) != std::string_view::npos;
 }
 
+// Whether the text holds the upper-case needle, ASCII letter case ignored, without a copy.
+bool HoldsIgnoringCase(std::string_view text, std::string_view upperNeedle) {
+    if (upperNeedle.empty())
+        return true;
+    const char first = upperNeedle[0];
+    for (std::size_t i = 0; i + upperNeedle.size() <= text.size(); ++i) {
+        if (Upper(text[i]) != first)
+            continue;
+        std::size_t k = 1;
+        while (k < upperNeedle.size() && Upper(text[i + k]) == upperNeedle[k])
+            ++k;
+        if (k == upperNeedle.size())
+            return true;
+    }
+    return false;
+}
+
 bool IsTagBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -93,6 +110,9 @@ std::size_t TForwardSearch::Find(std::size_t from) {
 }
 
 std::string NormalizeConditionalComments(std::string_view page) {
+    // Every repair but the last has a "[" in what it looks for.
+    if (page.find('[') == std::string_view::npos && !Holds(page, "</ "))
+        return std::string(page);
     const std::string lower = LowerText(page);
     std::string text(page);
     static constexpr std::pair<const char*, const char*> repairs[] = {
@@ -292,11 +312,11 @@ std::string FindTagAttribute(std::string_view page, std::string_view tagName,
     std::string tagWanted(tagName);
     if (tagWanted.empty() || tagWanted.front() != '<')
         tagWanted.insert(0, "<");
-    const std::string upperPage = UpperText(page);
     const std::string upperTag = UpperText(tagWanted);
     const std::string upperAttribute = UpperText(attributeName);
-    if (!Holds(upperPage, upperTag))
+    if (!HoldsIgnoringCase(page, upperTag))
         return "";
+    const std::string upperPage = UpperText(page);
     const std::string assignment = upperAttribute + "=";
     if (!Holds(upperPage, assignment) && !Holds(RemoveWhitespace(upperPage), assignment))
         return "";

@@ -13,16 +13,16 @@ struct TParsed {
     std::vector<int> Kinds() const {
         std::vector<int> kinds;
         for (const auto& e : Parser.Elements)
-            kinds.push_back(e->Kind);
+            kinds.push_back(e.Kind);
         return kinds;
     }
     std::vector<std::string> Raw() const {
         std::vector<std::string> raw;
         for (const auto& e : Parser.Elements)
-            raw.push_back(e->RawHtml);
+            raw.push_back(e.RawHtml);
         return raw;
     }
-    TMyHtmlElem& At(int i) const { return *Parser.Elements.at(std::size_t(i)); }
+    TMyHtmlElem& At(int i) { return Parser.Elements.at(std::size_t(i)); }
 };
 
 TEST(HtmlTokenizer, GivesEachTokenItsKind) {
@@ -52,7 +52,7 @@ TEST(HtmlTokenizer, GivesEachTokenItsKind) {
 }
 
 TEST(HtmlTokenizer, KeepsEveryByteOfThePage) {
-    const TParsed closing("</br><a href=\"x>y\" title='t'>z");
+    TParsed closing("</br><a href=\"x>y\" title='t'>z");
     EXPECT_EQ(closing.At(0).Kind, 4);
     EXPECT_TRUE(closing.At(0).Closing);
     EXPECT_FALSE(closing.At(0).Paired);
@@ -65,21 +65,21 @@ TEST(HtmlTokenizer, KeepsEveryByteOfThePage) {
               (std::vector<std::string>{"<pre>", "a\r\n", "b\r", "c\n", "d", "</pre>"}));
     EXPECT_EQ(TParsed("<svg><text>t</text></svg>").At(2).RawHtml, "t ");
     // Style text is cut after each import or url argument when the block holds markup.
-    const TParsed style("<style>@import url(a.css); p{background:url('b.png')} "
-                        "<x><y><z><w></style>");
+    TParsed style("<style>@import url(a.css); p{background:url('b.png')} "
+                  "<x><y><z><w></style>");
     const std::vector<std::string> raw = style.Raw();
     ASSERT_GE(raw.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(raw.begin() + 1, raw.begin() + 4),
-              (std::vector<std::string>{"@import url(a.css)", "; p{background:url('b.png')",
-                                        "} "}));
+    EXPECT_EQ(
+        std::vector<std::string>(raw.begin() + 1, raw.begin() + 4),
+        (std::vector<std::string>{"@import url(a.css)", "; p{background:url('b.png')", "} "}));
     EXPECT_EQ(style.At(1).Kind, 144);
 }
 
 TEST(HtmlTokenizer, CountsTheDepthOfContainers) {
-    const TParsed page("<div><span>t</span><b>x</b></div></div><li>");
+    TParsed page("<div><span>t</span><b>x</b></div></div><li>");
     std::vector<int> depths;
     for (const auto& e : page.Parser.Elements)
-        depths.push_back(e->Depth);
+        depths.push_back(e.Depth);
     EXPECT_EQ(depths, (std::vector<int>{1, 2, 2, 1, 1, 1, 1, 0, -1, 0}));
 }
 
@@ -178,7 +178,7 @@ TEST(HtmlTables, BalanceAndFlattening) {
               (std::vector<std::string>{"<table>", "<hr>", "<td>", "x", "</td>", "</tr>", "<hr>"}));
     std::vector<bool> hidden;
     for (const auto& e : table.Parser.Elements)
-        hidden.push_back(e->Hidden);
+        hidden.push_back(e.Hidden);
     EXPECT_EQ(hidden, (std::vector<bool>{true, false, false, false, true, true, false}));
     EXPECT_EQ(table.At(1).BaseKind, 117);
 }
@@ -188,7 +188,7 @@ TEST(HtmlHiding, HidesANamedContainerUpToItsClose) {
     page.Parser.HideElementsByName(" c ", 105, 106);
     std::vector<bool> hidden;
     for (const auto& e : page.Parser.Elements)
-        hidden.push_back(e->Hidden);
+        hidden.push_back(e.Hidden);
     EXPECT_EQ(hidden, (std::vector<bool>{true, true, true, true, false, false, true, true, true,
                                          true, false}));
     TParsed none("<div class=c>x</div>");
