@@ -28,10 +28,6 @@ constexpr std::array<std::string_view, 13> TagOpeners = {
 constexpr TColor LinkColorLight = 0xFF0000;
 constexpr TColor LinkColorDark = 0xF8B48A;
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return AsciiLower(x) == AsciiLower(y);

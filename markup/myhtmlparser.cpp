@@ -11,17 +11,6 @@
 
 namespace {
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-std::string LowerText(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = Lower(c);
-    return lower;
-}
-
 bool SameTextAscii(std::string_view a, std::string_view b) {
     return a.size() == b.size() && StartsWithText(a, b);
 }
@@ -303,7 +292,7 @@ const std::string& TMyHtmlElem::GetText() {
         // Most texts: no reference and no letter beyond ASCII, done in one pass.
         Text.reserve(RawHtml.size());
         for (const char raw : RawHtml) {
-            const char c = (raw == '\t' || raw == '\n' || raw == '\r') ? ' ' : Lower(raw);
+            const char c = (raw == '\t' || raw == '\n' || raw == '\r') ? ' ' : AsciiLower(raw);
             if (c == ' ' && (Text.empty() || Text.back() == ' '))
                 continue;
             Text += c;
@@ -329,7 +318,7 @@ void TMyHtmlElem::ReadAttributes() {
     AttributesDone = true;
     if (!Paired || Kind == HtmlKind::Text || !Holds(RawHtml, "="))
         return;
-    const std::string lower = LowerText(RawHtml);
+    const std::string lower = AsciiLowerCase(RawHtml);
     if (Holds(lower, "class"))
         CssClass = TidyAttributeValue(GetTagAttributeValue(RawHtml, "class"));
     if (Holds(lower, "id")) {
@@ -404,7 +393,7 @@ void TMyHtmlParserCore::ParsePage() {
     Page = NormalizeConditionalComments(Page);
     BaseHref = GetBaseHref(Page);
     const std::string_view page = Page;
-    const std::string lower = LowerText(page);
+    const std::string lower = AsciiLowerCase(page);
     const std::size_t n = page.size();
     TForwardSearch commentEnd(page, "-->"), instructionEnd(page, "?>"), nextOpen(page, "<"),
         closeAngle(page, ">"), doubleQuote(page, "\""), singleQuote(page, "'");
@@ -463,7 +452,7 @@ void TMyHtmlParserCore::ParsePage() {
             const std::size_t nameStart = i;
             while (i < n && IsTagNameChar(page[i]))
                 ++i;
-            const std::string name = LowerText(page.substr(nameStart, i - nameStart));
+            const std::string name = AsciiLowerCase(page.substr(nameStart, i - nameStart));
             TMyHtmlTagKind kind = HtmlKind::Unknown, baseKind = HtmlKind::Unknown;
             bool paired = false;
             TKindEntry entry{};
@@ -576,7 +565,7 @@ void TMyHtmlParserCore::ParsePage() {
         if (inStyle) {
             // Cut after each "@import" or "url" argument.
             const std::string_view text = page.substr(p, end - p);
-            const std::string textLower = LowerText(text);
+            const std::string textLower = AsciiLowerCase(text);
             TForwardSearch imports(text, "@import"), urls(text, "url");
             TArgumentStart arguments(text, textLower);
             TForwardSearch lineEnd(text, ";");
@@ -868,7 +857,7 @@ std::int32_t FindCssUrlRef(std::string_view text) {
 
 char FirstQuoteOrUrl(std::string_view text) {
     const std::size_t mark = text.find_first_of("\"'(");
-    const std::size_t url = LowerText(text).find("url");
+    const std::size_t url = AsciiLowerCase(text).find("url");
     if (mark == std::string_view::npos && url == std::string::npos)
         return 0;
     return url < mark ? 'u' : text[mark];

@@ -7,28 +7,6 @@ namespace {
 
 constexpr char RemovedMark = 8; // a byte to be removed: backspace
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
-std::string LowerText(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = Lower(c);
-    return lower;
-}
-
-std::string UpperText(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        c = Upper(c);
-    return upper;
-}
-
 bool Holds(std::string_view text, std::string_view sub) {
     return text.find(sub) != std::string_view::npos;
 }
@@ -39,10 +17,10 @@ bool HoldsIgnoringCase(std::string_view text, std::string_view upperNeedle) {
         return true;
     const char first = upperNeedle[0];
     for (std::size_t i = 0; i + upperNeedle.size() <= text.size(); ++i) {
-        if (Upper(text[i]) != first)
+        if (AsciiUpper(text[i]) != first)
             continue;
         std::size_t k = 1;
-        while (k < upperNeedle.size() && Upper(text[i + k]) == upperNeedle[k])
+        while (k < upperNeedle.size() && AsciiUpper(text[i + k]) == upperNeedle[k])
             ++k;
         if (k == upperNeedle.size())
             return true;
@@ -113,7 +91,7 @@ std::string NormalizeConditionalComments(std::string_view page) {
     // Every repair but the last has a "[" in what it looks for.
     if (page.find('[') == std::string_view::npos && !Holds(page, "</ "))
         return std::string(page);
-    const std::string lower = LowerText(page);
+    const std::string lower = AsciiLowerCase(page);
     std::string text(page);
     static constexpr std::pair<const char*, const char*> repairs[] = {
         {"<[endif]-->", "<![endif]-->"},
@@ -158,7 +136,7 @@ std::string StripScriptsAndComments(std::string_view page, bool keepNoscript) {
             if (end == std::string_view::npos)
                 break;
             const std::size_t last = end + 2;
-            if (!Holds(LowerText(view.substr(p, last - p + 1)), "<![endif]-->"))
+            if (!Holds(AsciiLowerCase(view.substr(p, last - p + 1)), "<![endif]-->"))
                 Mark(text, p, last);
             p = last + 1;
         }
@@ -169,7 +147,7 @@ std::string StripScriptsAndComments(std::string_view page, bool keepNoscript) {
             std::size_t k = p - 2;
             while (k > 0 && text[k] != '<' && text[k] != '>')
                 --k;
-            if (text[k] == '<' && LowerText(view.substr(k, 7)) == "<script") {
+            if (text[k] == '<' && AsciiLowerCase(view.substr(k, 7)) == "<script") {
                 Mark(text, scriptStart, p);
                 inScript = false;
             }
@@ -187,12 +165,12 @@ std::string StripScriptsAndComments(std::string_view page, bool keepNoscript) {
             while (i < n && IsTagBlank(text[i]))
                 ++i;
         }
-        if (i >= n || (Lower(text[i]) != 'n' && Lower(text[i]) != 's'))
+        if (i >= n || (AsciiLower(text[i]) != 'n' && AsciiLower(text[i]) != 's'))
             continue;
         const std::size_t nameStart = i;
         while (i < n && (IsAsciiLetter(text[i]) || text[i] == '!' || text[i] == '-'))
             ++i;
-        const std::string name = LowerText(view.substr(nameStart, i - nameStart));
+        const std::string name = AsciiLowerCase(view.substr(nameStart, i - nameStart));
         if (name == "script") {
             inStyle = false;
             inNoscript = false;
@@ -238,14 +216,14 @@ std::string ParseTagAttribute(std::string_view tag, std::string_view name, std::
     while (i < n && IsAttributeNameChar(tag[i]))
         ++i;
     i = SkipAttributeBlanks(tag, i);
-    const std::string wanted = LowerText(name);
+    const std::string wanted = AsciiLowerCase(name);
     while (i < n && tag[i] != '>') {
         const std::size_t before = i;
         i = SkipAttributeBlanks(tag, i);
         const std::size_t start = i;
         while (i < n && IsAttributeNameChar(tag[i]))
             ++i;
-        const bool isWanted = i > start && LowerText(tag.substr(start, i - start)) == wanted;
+        const bool isWanted = i > start && AsciiLowerCase(tag.substr(start, i - start)) == wanted;
         i = SkipAttributeBlanks(tag, i);
         if (!isWanted) {
             if (i < n && tag[i] == '=') {
@@ -312,11 +290,11 @@ std::string FindTagAttribute(std::string_view page, std::string_view tagName,
     std::string tagWanted(tagName);
     if (tagWanted.empty() || tagWanted.front() != '<')
         tagWanted.insert(0, "<");
-    const std::string upperTag = UpperText(tagWanted);
-    const std::string upperAttribute = UpperText(attributeName);
+    const std::string upperTag = AsciiUpperCase(tagWanted);
+    const std::string upperAttribute = AsciiUpperCase(attributeName);
     if (!HoldsIgnoringCase(page, upperTag))
         return "";
-    const std::string upperPage = UpperText(page);
+    const std::string upperPage = AsciiUpperCase(page);
     const std::string assignment = upperAttribute + "=";
     if (!Holds(upperPage, assignment) && !Holds(RemoveWhitespace(upperPage), assignment))
         return "";
@@ -390,7 +368,7 @@ std::string GetBaseHref(std::string_view page) {
 }
 
 bool IsSvgDocument(std::string_view text) {
-    const std::string lower = TrimText(LowerText(text));
+    const std::string lower = TrimText(AsciiLowerCase(text));
     const bool opens =
         StartsWith(lower, "<svg") || (StartsWith(lower, "<?xml") && Holds(lower, "<svg"));
     return opens && Holds(lower, "</svg");

@@ -89,6 +89,21 @@ std::vector<std::string> SplitForCopy(std::string_view text, bool splitWords) {
     return pieces;
 }
 
+// The style of a block, for a copy of it (highlight and keyword are the line's).
+TWVLine::TBlockStyle StyleOf(const TWVBlock& block) {
+    TWVLine::TBlockStyle style;
+    style.Color = block.Color;
+    style.BackColor = block.BackColor;
+    style.Bold = block.Bold;
+    style.Underline = block.Underline;
+    style.StrikeOut = block.StrikeOut;
+    style.Link = block.Link;
+    style.Image = block.IsImage;
+    style.LargeImage = block.IsLargeImage;
+    style.Decoration = block.IsDecoration;
+    return style;
+}
+
 } // namespace
 
 TColor DefaultTextColor(bool dark) {
@@ -593,16 +608,7 @@ void TWVPars::CopyVisibleLines(const TWVPars& source, int first, int count, bool
         line->ImageRow = from.ImageRow;
         line->ImageUrl = from.ImageUrl;
         for (const auto& block : from.Blocks) {
-            TWVLine::TBlockStyle style;
-            style.Color = block->Color;
-            style.BackColor = block->BackColor;
-            style.Bold = block->Bold;
-            style.Underline = block->Underline;
-            style.StrikeOut = block->StrikeOut;
-            style.Link = block->Link;
-            style.Image = block->IsImage;
-            style.LargeImage = block->IsLargeImage;
-            style.Decoration = block->IsDecoration;
+            const TWVLine::TBlockStyle style = StyleOf(*block);
             const std::vector<std::string> pieces = ContainsRtlText(block->Text)
                                                         ? std::vector<std::string>{block->Text}
                                                         : SplitForCopy(block->Text, splitWords);

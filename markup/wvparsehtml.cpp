@@ -26,14 +26,6 @@ bool Holds(std::string_view text, std::string_view sub) {
     return text.find(sub) != std::string_view::npos;
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lower;
-}
-
 bool IsBlankByte(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -140,7 +132,7 @@ void TWVPars::ParseHtml(std::string_view page, std::int32_t wrapWidth, bool show
     ShowImages = showImages;
     CurrentLine = NewLine(TableLevel);
     std::string text(page);
-    if (Holds(LowerAscii(text), "<script"))
+    if (Holds(AsciiLowerCase(text), "<script"))
         text = StripScriptsAndComments(text, true);
     ResetStyle();
     ClearLinks();
@@ -150,7 +142,7 @@ void TWVPars::ParseHtml(std::string_view page, std::int32_t wrapWidth, bool show
 
     CollapsedFeedItems = false;
     if (Holds(text, "<zuvatom2html>") || Holds(text, "<zuvrss2html>")) {
-        if (Holds(LowerAscii(text), "zuvexpandrssitem(itemid)")) {
+        if (Holds(AsciiLowerCase(text), "zuvexpandrssitem(itemid)")) {
             CollapsedFeedItems = true;
             Core.HideElementsByName("csszuvitemdateline", 105, 106);
             Core.HideElementsByName("csszuvitemdescription", 105, 106);
@@ -212,9 +204,9 @@ void TWVPars::ParseElement(int i) {
     const auto lineBreak = [this] { AddLineBreak(false); };
     const auto forcedBreak = [this] { AddLineBreak(true); };
     const TMyHtmlTagKind kind = e.Kind;
-    if (kind == 2 && StartsWith(LowerAscii(e.RawHtml), "<zuvinfo")) {
+    if (kind == 2 && StartsWith(AsciiLowerCase(e.RawHtml), "<zuvinfo")) {
         PushColors(0xFF0000, 0xE2D8CB);
-    } else if (kind == 3 && StartsWith(LowerAscii(e.RawHtml), "</zuvinfo")) {
+    } else if (kind == 3 && StartsWith(AsciiLowerCase(e.RawHtml), "</zuvinfo")) {
         PopColors();
     } else {
         switch (kind) {
@@ -592,11 +584,11 @@ void TWVPars::AddImage(TMyHtmlElem& e, int index) {
     if (ShowImages) {
         // The address keeps its letter case: servers tell paths apart by it.
         address = GetTagAttributeValue(e.RawHtml, "src");
-        const std::string lower = LowerAscii(address);
+        const std::string lower = AsciiLowerCase(address);
         if (lower.empty() || lower == "img.gif" || lower == "img2.gif")
             address = TrimText(GetTagAttributeValue(e.RawHtml, "zuvurl"));
     }
-    const std::string lower = LowerAscii(address);
+    const std::string lower = AsciiLowerCase(address);
     if (!ShowImages || lower.empty() || lower == "img.gif" || lower == "img2.gif" ||
         StartsWith(lower, "data:")) {
         AddSmallPlaceholder(index);

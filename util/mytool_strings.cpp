@@ -49,25 +49,6 @@ const TCaseTable& UpperTable() {
     return table;
 }
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
-std::string AsciiLowerCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
-    return out;
-}
-
-std::string AsciiUpperCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), AsciiUpper);
-    return out;
-}
-
 // Maps every character of the Basic Multilingual Plane through table, in place. Characters
 // beyond it (surrogate pairs in UTF-16, which the tables leave alone) and bytes that are not
 // well-formed UTF-8 are kept, so the byte length never changes.
@@ -109,6 +90,25 @@ std::string RemoveBytes(std::string_view text, std::string_view bytes) {
 std::uint32_t UniqueIdCounter = 1;
 
 } // namespace
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+std::string AsciiLowerCase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
+    return out;
+}
+
+std::string AsciiUpperCase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), AsciiUpper);
+    return out;
+}
 
 std::string TrimText(std::string_view text) {
     std::size_t first = 0, last = text.size();

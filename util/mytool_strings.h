@@ -70,6 +70,11 @@ TColor HtmlColorToColor(std::string_view text);
 // character whose other case has another UTF-8 length, and any byte that is not part of
 // well-formed UTF-8, stays as it is.
 bool IsAsciiText(std::string_view text);
+// Only the ASCII letters change; every other byte stays.
+char AsciiLower(char c);
+char AsciiUpper(char c);
+std::string AsciiLowerCase(std::string_view text);
+std::string AsciiUpperCase(std::string_view text);
 std::string FastLowerCase(std::string_view text);
 std::string FastUpperCase(std::string_view text);
 std::u16string FastLowerCaseUtf16(std::u16string_view text);

@@ -13,17 +13,6 @@
 
 namespace {
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-std::string AsciiLowerText(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = AsciiLower(c);
-    return lower;
-}
-
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && StartsWithText(a, b);
 }
@@ -165,7 +154,7 @@ std::string MainDomain(std::string_view host) {
         labels[i] = rest.substr(dot + 1);
         rest = rest.substr(0, dot);
     }
-    const std::string secondLast = AsciiLowerText(labels[1]);
+    const std::string secondLast = AsciiLowerCase(labels[1]);
     const std::string lastTwo = std::string(labels[1]) + "." + std::string(labels[0]);
     for (const char* name : {"com", "co", "gv", "gov", "edu"})
         if (secondLast == name)
@@ -254,7 +243,7 @@ bool UrlHasFileName(std::string_view url) {
         if (!IsUncPath(path))
             return !MyDirectoryExists(path);
     }
-    const std::string path = CrackUrl(AsciiLowerText(url)).Path;
+    const std::string path = CrackUrl(AsciiLowerCase(url)).Path;
     if (path.empty() || path == "/")
         return false;
     static constexpr std::string_view extensions[] = {
@@ -307,7 +296,7 @@ std::string ResolveRelativeUrl(std::string_view url) {
         path.erase(0, 3);
     std::string result;
     result.reserve(url.size() + 8);
-    result += AsciiLowerText(cracked.Protocol);
+    result += AsciiLowerCase(cracked.Protocol);
     result += "://";
     if (!cracked.User.empty() && !cracked.Password.empty())
         result.append(cracked.User).append(":").append(cracked.Password).append("@");
@@ -370,7 +359,7 @@ std::string ExtractFirstUrl(std::string_view text) {
 }
 
 std::string SniffFileType(std::string_view bytes) {
-    const std::string head = TrimText(AsciiLowerText(LeftChars(TrimText(bytes), 20)));
+    const std::string head = TrimText(AsciiLowerCase(LeftChars(TrimText(bytes), 20)));
     if (head.empty())
         return "";
     const auto holds = [&](std::string_view sub) { return Holds(head, sub); };
