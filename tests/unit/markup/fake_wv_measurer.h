@@ -4,6 +4,7 @@
 #pragma once
 #include "markup/wvlayout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,8 @@ inline std::string DumpDocument(const TWVPars& doc) {
         out += buffer;
         if (line.ImageRow)
             out += " image" + std::to_string(line.ImageRow) + "=" + line.ImageUrl;
+        for (int level = 0; level < std::min(line.TableLevel, 10); ++level)
+            out += (level ? "," : " tw=") + std::to_string(line.GetTableWidth(level));
         if (line.BackColor != clNone) {
             std::snprintf(buffer, sizeof buffer, " back=%06X", unsigned(line.BackColor));
             out += buffer;

@@ -156,6 +156,13 @@ TEST(HtmlSelectors, ElementPathsListTheEnclosingClassesAndIds) {
     EXPECT_EQ(page.Parser.GetElementPath(2, false), "#b\t.a\t.c\t");
     EXPECT_EQ(page.Parser.GetElementPath(5, true), "img.i\t");
     EXPECT_EQ(page.Parser.GetElementPath(0, true), "") << "only texts and pictures";
+    // Stray closings take the depths down: containers that end up at depth 0 are left out of
+    // the path, and nothing is read at a negative depth.
+    TParsed stray("</div></div><div class=a><span id=s>t</span></div>");
+    EXPECT_EQ(stray.At(4).Depth, 0);
+    EXPECT_EQ(stray.Parser.GetElementPath(4, true), "");
+    TParsed one("</div><div class=a><span id=s>t</span></div>");
+    EXPECT_EQ(one.Parser.GetElementPath(3, true), "span#s\t");
 }
 
 TEST(HtmlTables, BalanceAndFlattening) {
