@@ -1,17 +1,20 @@
 // The diagnostics' hot paths: an address looked up in the symbol map (binary searches against
 // the plain backward scans, at 5 000, 50 000 and 500 000 line records, the same addresses), the
 // map text loaded, a thread name scrambled (against the same token from zlib's crc32 and
-// OpenSSL's Base64), and a 64 KiB log with 200 tokens expanded.
+// OpenSSL's Base64), a 64 KiB log with 200 tokens expanded, and a profiler timer's start and
+// stop against the clock it reads.
 #include "bench/map_reference.h"
 #include "diagnostics/uMyExcept.h"
 #include "diagnostics/uMyMapFile.h"
 #include "diagnostics/uMyTrace.h"
 #include "diagnostics/uMyTraceCrypt.h"
+#include "diagnostics/uMyTraceProfiler.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -124,8 +127,6 @@ void BM_ExpandTraceTokens(benchmark::State& state) {
     TracePasswordSource() = saved;
 }
 
-} // namespace
-
 // The external call stack of 20 threads with 64 frames each, symbolised against a map of the
 // size of a large program (140 859 line records, about 2 800 procedures), a tenth and ten times.
 void BM_SymbolizeStackLines(benchmark::State& state) {
@@ -187,3 +188,42 @@ BENCHMARK(BM_MapLoad_50k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrambleThreadName_Own);
 BENCHMARK(BM_ScrambleThreadName_ZlibOpenSSL);
 BENCHMARK(BM_ExpandTraceTokens)->Unit(benchmark::kMillisecond);
+
+// The profiler's cost beside the clock it reads: a start and stop of one timer, by reference
+// and by name among 100, against two bare readings of the steady clock.
+void BM_ProfilerStartStop(benchmark::State& state) {
+    InitTimeBase();
+    TProfiler profiler(nullptr);
+    profiler.AutoOutputDebug = false;
+    TProfilerTimer& timer = profiler.Timers().Add();
+    for (auto _ : state) {
+        timer.Start();
+        timer.Stop();
+    }
+    benchmark::DoNotOptimize(timer.Hits());
+}
+BENCHMARK(BM_ProfilerStartStop);
+
+void BM_ProfilerStartStopByName(benchmark::State& state) {
+    InitTimeBase();
+    TProfiler profiler(nullptr);
+    profiler.AutoOutputDebug = false;
+    for (int i = 0; i < 100; ++i)
+        profiler.Timers().Add().SetName("Section " + std::to_string(i));
+    for (auto _ : state) {
+        profiler.Start("Section 57");
+        profiler.Stop("Section 57");
+    }
+    benchmark::DoNotOptimize(profiler.FindTimer("Section 57")->Hits());
+}
+BENCHMARK(BM_ProfilerStartStopByName);
+
+void BM_SteadyClockPair(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+        benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    }
+}
+BENCHMARK(BM_SteadyClockPair);
+
+} // namespace

@@ -59,7 +59,7 @@ TTraceState* State() {
 
 void CreateTraceProfiler(TTraceState& state) {
     InitTimeBase();
-    state.Profiler = std::make_unique<TProfiler>();
+    state.Profiler = std::make_unique<TProfiler>(nullptr);
     state.Profiler->AutoOutputDebug = false;
     state.ProfilerReport.clear();
 }
@@ -303,6 +303,14 @@ std::string FormatProfilerTotals(std::vector<TProfilerTotal> timers) {
     return out;
 }
 
+void WithTraceProfiler(const std::function<void(TProfiler&)>& work) {
+    TTraceState* state = State();
+    if (!state)
+        return;
+    std::lock_guard lock(state->Lock);
+    work(*state->Profiler);
+}
+
 std::string BuildPingSection() {
     TTraceState* state = State();
     if (!state || !TraceSystem().DeveloperMode())
@@ -314,8 +322,13 @@ std::string BuildPingSection() {
             out += "Pings[" + std::to_string(k) +
                    "]: " + std::to_string(state->Pings[std::size_t(k - 1)].Count) + CrLf;
     std::vector<TProfilerTotal> timers;
-    for (const TProfilerTimer& timer : state->Profiler->Timers())
-        timers.push_back({timer.Name, timer.Count, timer.Total});
+    const TProfilerTimers& all = state->Profiler->Timers();
+    for (int i = 0; i < all.Count(); ++i) {
+        const TProfilerTimer& timer = all.Items(i);
+        const double totalMs =
+            timer.Total() * TimeUnitFactor(tuMillisecond) / TimeUnitFactor(timer.TimeUnit);
+        timers.push_back({timer.Name(), timer.Hits(), totalMs});
+    }
     return out + FormatProfilerTotals(std::move(timers));
 }
 

@@ -88,7 +88,10 @@ std::string BuildThreadList(std::uint32_t exceptionThreadId);
 // The log ring's filled slots, newest first.
 std::string BuildLogSection();
 // Developer mode only: the ping counts and the profiler's totals.
+class TProfiler;
 std::string BuildPingSection();
+// Runs the work on the trace state's profiler under the trace lock; nothing before InitTrace.
+void WithTraceProfiler(const std::function<void(TProfiler&)>& work);
 // The trace log: header and system information (allThreads), threads, log, profiler and, with
 // instrumentation, the threads' trace-point stacks.
 std::string BuildTraceLog(bool withSystemInfo, bool allThreads);

@@ -1,4 +1,4 @@
-// The exception classes of the run-time library.
+// The exception classes of the run-time library, and its number and file-name helpers.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -28,3 +28,10 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 
 // The full path of the program file (the running executable).
 std::string ProgramFilePath();
+
+// The number in a float pattern: "0" a digit place always written, "#" one written only when
+// needed, one "." the decimal point (always "."), "," anywhere before it groups the thousands
+// with ","; other characters before the first and after the last digit place are written as
+// they stand. Halves round away from zero on the decimal digits of the number as written
+// shortest ("0.95" with one decimal gives "1.0"). An empty pattern gives the shortest form.
+std::string FormatFloat(double value, const std::string& pattern);

@@ -209,5 +209,6 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("Own / AppendMenu            %9.3f\n", m / n);
     Free(form);
     RunQuickStartBench(count / 10, count / 2, repetitions);
+    RunProfilerBench(repetitions);
     return 0;
 }

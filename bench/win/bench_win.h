@@ -38,3 +38,5 @@ inline void PaintNow(HWND window) {
 // The Quick Start window's timings (bench_quickstart_win.cpp): ownEntries entries of the
 // launcher's list and startMenuEntries Start menu links.
 void RunQuickStartBench(int ownEntries, int startMenuEntries, int repetitions);
+// The profiler's timings (bench_profiler_win.cpp).
+void RunProfilerBench(int repetitions);
