@@ -113,6 +113,7 @@ TEST(FileUrlToPath, GivesAWindowsPath) {
     const std::pair<const char*, const char*> cases[] = {
         {"file:///C:/Program%20Files/a.txt", "C:\\Program Files\\a.txt"},
         {"file://server/share/b.txt", "\\\\server\\share\\b.txt"},
+        {"file:///share/x.txt", "\\\\share\\x.txt"}, // no host and no drive: a share
         {"FILE:///C:/a%23b%26c.txt", "C:\\a#b&c.txt"},
         {"file:///C:/a.html?x=1#top", "C:\\a.html"},
         {"file:///C:/a.html#top", "C:\\a.html"},
