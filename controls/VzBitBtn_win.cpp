@@ -40,7 +40,7 @@ void TVzBitBtn::Click() {
         return;
     POINT at =
         PopupOnRight ? POINT{ClientWidth() - ScaleDpi(15), ClientHeight() / 2} : POINT{0, Height()};
-    ClientToScreen(Handle(), &at);
+    ::ClientToScreen(Handle(), &at);
     PopupMenu()->Popup(at.x, at.y);
 }
 

@@ -105,7 +105,7 @@ void TVzLinkLabel::Click() {
     if (!menu || !HandleAllocated())
         return;
     POINT at{0, Height()};
-    ClientToScreen(Handle(), &at);
+    ::ClientToScreen(Handle(), &at);
     menu->Popup(at.x, at.y);
 }
 

@@ -17,10 +17,6 @@
 #include <functional>
 #include <optional>
 
-// Visual styles are in use (the theme library loaded, the application themed and a theme
-// active). Tests fix the answer with SetThemesEnabledOverride (nullopt asks the system again).
-bool AreThemesEnabled();
-void SetThemesEnabledOverride(std::optional<bool> answer);
 
 enum class TPageOption {
     pgBoldActiveTab,
@@ -68,7 +64,7 @@ public:
 
     // In front of the other pages: activates the sheet; the active sheet sent back gives way to
     // the page control's top-most sheet.
-    void BringToFront();
+    void BringToFront() override;
     void SendToBack();
 
     TNotifyEvent OnHide, OnShow;

@@ -18,8 +18,6 @@ const bool Registered = [] {
     return true;
 }();
 
-std::optional<bool> ThemesEnabledOverride;
-
 int S(int n) {
     return ScaleDpi(n);
 }
@@ -53,14 +51,6 @@ private:
 };
 
 } // namespace
-
-bool AreThemesEnabled() {
-    return ThemesEnabledOverride ? *ThemesEnabledOverride : VisualStylesActive();
-}
-
-void SetThemesEnabledOverride(std::optional<bool> answer) {
-    ThemesEnabledOverride = answer;
-}
 
 // ---- TVzTabSheet ----
 
@@ -751,7 +741,7 @@ void TVzPageControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
         POINT p;
         GetCursorPos(&p);
         if (HandleAllocated())
-            ScreenToClient(Handle(), &p);
+            ::ScreenToClient(Handle(), &p);
         if (!TabListButtonRect().Contains({p.x, p.y})) {
             FButtonHot = false;
             InvalidateTabListButton();
@@ -786,7 +776,7 @@ void TVzPageControl::PopupTabList() {
     const TRect button = TabListButtonRect();
     POINT at{button.Left, button.Bottom};
     if (HandleAllocated())
-        ClientToScreen(Handle(), &at);
+        ::ClientToScreen(Handle(), &at);
     if (FOptions.Contains(TPageOption::pgCustomTabsPopup)) {
         if (OnCustomTabsPopup)
             OnCustomTabsPopup(this, at.x, at.y);

@@ -2,6 +2,8 @@
 
 namespace {
 
+std::optional<bool> ThemesEnabledOverride;
+
 template <typename Fn> void Lookup(HMODULE module, const char* name, Fn& fn) {
     fn = module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
                 : nullptr;
@@ -13,6 +15,9 @@ TOptionalApi LoadOptionalApi() {
     Lookup(api.UxTheme, "IsAppThemed", api.IsAppThemed);
     Lookup(api.UxTheme, "IsThemeActive", api.IsThemeActive);
     Lookup(api.UxTheme, "SetWindowTheme", api.SetWindowTheme);
+    Lookup(api.UxTheme, "OpenThemeData", api.OpenThemeData);
+    Lookup(api.UxTheme, "CloseThemeData", api.CloseThemeData);
+    Lookup(api.UxTheme, "DrawThemeBackground", api.DrawThemeBackground);
     Lookup(GetModuleHandleW(L"user32.dll"), "SetWindowCompositionAttribute",
            api.SetWindowCompositionAttribute);
     const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
@@ -32,4 +37,12 @@ bool VisualStylesActive() {
     const TOptionalApi& api = OptionalApi();
     return api.UxTheme && api.IsAppThemed && api.IsThemeActive && api.IsAppThemed() &&
            api.IsThemeActive();
+}
+
+bool AreThemesEnabled() {
+    return ThemesEnabledOverride ? *ThemesEnabledOverride : VisualStylesActive();
+}
+
+void SetThemesEnabledOverride(std::optional<bool> answer) {
+    ThemesEnabledOverride = answer;
 }

@@ -1,6 +1,8 @@
 // The bitmap button: a push button of the system, drawn by the program so that it can show an
 // image of an image list beside its caption. It carries a popup menu that code may show.
+// The speed button: a painted button without a window, with the same image and caption.
 #pragma once
+#include "platform/forms/customcontrols.h"
 #include "platform/forms/imglist.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/stdctrls.h"
@@ -37,5 +39,49 @@ private:
     int FImageIndex = -1;
     TPopupMenu* FPopupMenu = nullptr;
     bool FAutoSize = false;
+    std::string FImagesName, FPopupMenuName;
+};
+
+// A painted button: the system's push-button face (the theme's while visual styles are in use,
+// else the classic frame) for normal, hot, pressed and disabled, and the image left of the
+// caption, both centred in the content rectangle. Pressed is the left button held down with the
+// mouse over the button.
+class TSpeedButton : public TGraphicControl {
+public:
+    explicit TSpeedButton(TComponent* AOwner);
+    std::string ClassName() const override { return "TSpeedButton"; }
+
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* images);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int index);
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* menu);
+    void SetCaption(const std::string& caption) override;
+    // The face the next paint draws.
+    bool FaceHot() const { return FFaceHot; }
+    bool FacePressed() const { return FFaceDown && FFaceHot; }
+
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+    void SetProperty(const std::string& name, const TFormValue& value) override;
+    void Loaded() override;
+
+protected:
+    void Paint() override;
+    // Where the image and caption are centred: the client area; a subclass may narrow it.
+    virtual TRect ContentRect() const { return ClientRect(); }
+    void EnabledChanged() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void PaintFace(HDC dc, const RECT& rect);
+    TImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    TPopupMenu* FPopupMenu = nullptr;
+    bool FFaceHot = false, FFaceDown = false;
     std::string FImagesName, FPopupMenuName;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/forms/canvas.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/streaming.h"
+#include "platform/optionalapi.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -152,4 +154,170 @@ void TBitBtn::Loaded() {
     FPopupMenuName.clear();
     TButton::Loaded();
     AdjustSize();
+}
+
+// ---- TSpeedButton ----
+
+namespace {
+
+const bool SpeedButtonRegistered = [] {
+    RegisterComponentClass<TSpeedButton>("TSpeedButton");
+    return true;
+}();
+
+// The theme's button part and its states.
+constexpr int BP_PUSHBUTTON_PART = 1;
+enum { PBS_NORMAL_STATE = 1, PBS_HOT_STATE, PBS_PRESSED_STATE, PBS_DISABLED_STATE };
+
+} // namespace
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetBounds(0, 0, 23, 22);
+}
+
+void TSpeedButton::SetImages(TImageList* images) {
+    FImages = images;
+    if (images)
+        images->FreeNotification(this);
+    Invalidate();
+}
+
+void TSpeedButton::SetImageIndex(int index) {
+    if (index == FImageIndex)
+        return;
+    FImageIndex = index;
+    Invalidate();
+}
+
+void TSpeedButton::SetPopupMenu(TPopupMenu* menu) {
+    FPopupMenu = menu;
+    if (menu)
+        menu->FreeNotification(this);
+}
+
+void TSpeedButton::SetCaption(const std::string& caption) {
+    if (caption == FCaption)
+        return;
+    TGraphicControl::SetCaption(caption);
+    Invalidate();
+}
+
+void TSpeedButton::MouseEnter() {
+    TGraphicControl::MouseEnter();
+    FFaceHot = true;
+    Invalidate();
+}
+
+void TSpeedButton::MouseLeave() {
+    TGraphicControl::MouseLeave();
+    FFaceHot = false;
+    Invalidate();
+}
+
+void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button != TMouseButton::mbLeft)
+        return;
+    FFaceDown = true;
+    FFaceHot = true; // a press comes with the mouse over the button
+    Invalidate();
+}
+
+void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseUp(button, shift, x, y);
+    if (button != TMouseButton::mbLeft)
+        return;
+    FFaceDown = false;
+    Invalidate();
+}
+
+void TSpeedButton::EnabledChanged() {
+    if (!Enabled())
+        FFaceHot = FFaceDown = false;
+    TGraphicControl::EnabledChanged();
+}
+
+void TSpeedButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove)
+        return;
+    if (AComponent == FImages)
+        FImages = nullptr;
+    if (AComponent == FPopupMenu)
+        FPopupMenu = nullptr;
+}
+
+void TSpeedButton::PaintFace(HDC dc, const RECT& rect) {
+    const bool pressed = FacePressed();
+    const TOptionalApi& api = OptionalApi();
+    if (AreThemesEnabled() && api.OpenThemeData && api.DrawThemeBackground && FParent) {
+        if (HANDLE theme = api.OpenThemeData(FParent->Handle(), L"BUTTON")) {
+            const int state = !Enabled() ? PBS_DISABLED_STATE
+                              : pressed  ? PBS_PRESSED_STATE
+                              : FFaceHot ? PBS_HOT_STATE
+                                         : PBS_NORMAL_STATE;
+            const HRESULT drawn =
+                api.DrawThemeBackground(theme, dc, BP_PUSHBUTTON_PART, state, &rect, nullptr);
+            if (api.CloseThemeData)
+                api.CloseThemeData(theme);
+            if (SUCCEEDED(drawn))
+                return;
+        }
+    }
+    RECT r = rect;
+    UINT state = DFCS_BUTTONPUSH | DFCS_ADJUSTRECT;
+    if (pressed)
+        state |= DFCS_PUSHED;
+    if (!Enabled())
+        state |= DFCS_INACTIVE;
+    if (FFaceHot && !pressed)
+        state |= DFCS_HOT;
+    DrawFrameControl(dc, &r, DFC_BUTTON, state);
+}
+
+void TSpeedButton::Paint() {
+    TCanvas& c = Canvas();
+    const TRect client = ClientRect();
+    const RECT face{client.Left, client.Top, client.Right, client.Bottom};
+    PaintFace(c.Handle(), face);
+    const TRect content = ContentRect();
+    const bool image = FImages && FImageIndex >= 0 && FImageIndex < FImages->Count();
+    const int imageWidth = image ? FImages->Width() : 0;
+    const int textWidth = FCaption.empty() ? 0 : c.TextWidth(FCaption);
+    const int gap = image && textWidth > 0 ? 4 : 0;
+    const int shift = FacePressed() ? 1 : 0; // a pressed face sinks its content
+    int x = content.Left + (content.Right - content.Left - imageWidth - gap - textWidth) / 2;
+    x = std::max(x, content.Left) + shift;
+    if (image) {
+        FImages->Draw(c.Handle(), x, (Height() - FImages->Height()) / 2 + shift, FImageIndex,
+                      Enabled());
+        x += imageWidth + gap;
+    }
+    if (textWidth == 0)
+        return;
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Font().SetColor(Enabled() ? clBtnText : clGrayText);
+    TRect text{x, content.Top + shift, content.Right, content.Bottom + shift};
+    c.DrawText(FCaption, text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+}
+
+void TSpeedButton::SetProperty(const std::string& name, const TFormValue& value) {
+    if (name == "Images")
+        FImagesName = value.Str;
+    else if (name == "ImageIndex")
+        SetImageIndex(value.AsInt());
+    else if (name == "PopupMenu")
+        FPopupMenuName = value.Str;
+    else
+        TGraphicControl::SetProperty(name, value);
+}
+
+void TSpeedButton::Loaded() {
+    if (!FImagesName.empty())
+        SetImages(FindNamedComponent<TImageList>(FImagesName, "Images"));
+    if (!FPopupMenuName.empty())
+        SetPopupMenu(FindNamedComponent<TPopupMenu>(FPopupMenuName, "PopupMenu"));
+    FImagesName.clear();
+    FPopupMenuName.clear();
+    TGraphicControl::Loaded();
 }

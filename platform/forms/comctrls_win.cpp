@@ -216,7 +216,7 @@ void TToolButton::Click() {
     if (DropdownMenu && Style == TToolButtonStyle::tbsDropDown) {
         POINT p{Left(), Top() + Height()};
         if (TWinControl* parent = Parent())
-            ClientToScreen(parent->Handle(), &p);
+            ::ClientToScreen(parent->Handle(), &p);
         DropdownMenu->Popup(p.x, p.y);
         return;
     }

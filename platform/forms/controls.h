@@ -94,6 +94,12 @@ public:
     void SetHelpContext(int context) { FHelpContext = context; }
     TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
     TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+    // A point of the client area on the screen and back; a control without a window counts
+    // from its place in its parent.
+    TPoint ClientToScreen(TPoint point);
+    TPoint ScreenToClient(TPoint point);
+    // Puts the control in front of its siblings: painted, hit and, for a window, shown on top.
+    virtual void BringToFront();
     // Asks for a repaint of the control's area.
     virtual void Invalidate();
     // The dark flag: a control of the component library paints in its dark colours while it is

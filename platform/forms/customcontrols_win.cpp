@@ -149,6 +149,38 @@ void TControl::Invalidate() {
     }
 }
 
+TPoint TControl::ClientToScreen(TPoint point) {
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && (w->HandleAllocated() || !FParent)) {
+        POINT p{point.X, point.Y};
+        ::ClientToScreen(w->Handle(), &p);
+        return {p.x, p.y};
+    }
+    return FParent ? FParent->ClientToScreen({point.X + FLeft, point.Y + FTop}) : point;
+}
+
+TPoint TControl::ScreenToClient(TPoint point) {
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && (w->HandleAllocated() || !FParent)) {
+        POINT p{point.X, point.Y};
+        ::ScreenToClient(w->Handle(), &p);
+        return {p.x, p.y};
+    }
+    if (!FParent)
+        return point;
+    const TPoint p = FParent->ScreenToClient(point);
+    return {p.X - FLeft, p.Y - FTop};
+}
+
+void TControl::BringToFront() {
+    if (FParent) {
+        auto& list = FParent->FControls;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        list.push_back(this);
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+        SetWindowPos(w->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Invalidate();
+}
+
 void TWinControl::InvalidateArea(const TRect& area) {
     if (!HandleAllocated())
         return;
@@ -454,7 +486,7 @@ bool TWinControl::HandleControlMessage(TMessage& m) {
             return false;
         POINT p;
         GetCursorPos(&p);
-        ScreenToClient(FHandle, &p);
+        ::ScreenToClient(FHandle, &p);
         const TControl* c = FCaptureControl ? FCaptureControl : GraphicControlAt({p.x, p.y});
         if (!c || c == this || c->Cursor() == crDefault)
             return false;

@@ -1,7 +1,11 @@
-// The common dialogs: open a file, select a folder.
+// The common dialogs: open a file, select a folder, choose a colour.
 #pragma once
 #include "platform/flagset.h"
 #include "platform/forms/classes.h"
+#include "platform/graphics.h"
+
+#include <array>
+#include <functional>
 
 #include <string>
 
@@ -51,6 +55,27 @@ public:
     std::string ClassName() const override { return "TSelectDirectoryDialog"; }
     bool Execute() override;
 };
+
+// Chooses a colour with the system's dialog, which opens at Color (a system colour is resolved
+// to its RGB value first); Color holds the choice after OK. The custom colours the user mixes
+// are kept for the next dialog of the program. The dialog has no title field: the title is set
+// when the dialog starts.
+class TColorDialog : public TCommonDialog {
+public:
+    using TCommonDialog::TCommonDialog;
+    std::string ClassName() const override { return "TColorDialog"; }
+
+    TColor Color = clBlack;
+    bool Execute() override;
+
+    // The sixteen custom colours shared by every colour dialog of the program.
+    static std::array<TColor, 16>& CustomColors();
+};
+
+// What runs a colour dialog in place of the system's (a test's own dialog): it gets the dialog,
+// its Color already resolved, and answers like Execute. Empty: the system's dialog.
+using TColorDialogRunner = std::function<bool(TColorDialog& dialog)>;
+void SetColorDialogRunner(TColorDialogRunner runner);
 
 // The filter text as GetOpenFileNameW wants it: each part ends in a null character, and one more
 // ends the list. A description without a pattern is dropped.

@@ -207,3 +207,63 @@ bool TSelectDirectoryDialog::Execute() {
         FileName = chosen;
     return ok;
 }
+
+// ---- TColorDialog ----
+
+namespace {
+
+TColorDialogRunner& ColorDialogRunner() {
+    static TColorDialogRunner runner;
+    return runner;
+}
+
+// Gives the dialog its title once it exists (lCustData holds the title).
+UINT_PTR CALLBACK ColorDialogHook(HWND dialog, UINT msg, WPARAM, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        const auto* cc = reinterpret_cast<const CHOOSECOLORW*>(lParam);
+        const auto* title = reinterpret_cast<const std::wstring*>(cc->lCustData);
+        if (title && !title->empty())
+            SetWindowTextW(dialog, title->c_str());
+        return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void SetColorDialogRunner(TColorDialogRunner runner) {
+    ColorDialogRunner() = std::move(runner);
+}
+
+std::array<TColor, 16>& TColorDialog::CustomColors() {
+    static std::array<TColor, 16> colours = [] {
+        std::array<TColor, 16> white{};
+        white.fill(clWhite);
+        return white;
+    }();
+    return colours;
+}
+
+bool TColorDialog::Execute() {
+    Color = ColorToRGB(Color);
+    if (const TColorDialogRunner& runner = ColorDialogRunner())
+        return runner(*this);
+    std::array<COLORREF, 16> custom{};
+    for (std::size_t i = 0; i < custom.size(); ++i)
+        custom[i] = static_cast<COLORREF>(ColorToRGB(CustomColors()[i]));
+    const std::wstring title = Utf8ToWide(Title);
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof(cc);
+    cc.hwndOwner = OwnerWindow();
+    cc.rgbResult = static_cast<COLORREF>(Color);
+    cc.lpCustColors = custom.data();
+    cc.Flags = CC_RGBINIT | CC_ENABLEHOOK;
+    cc.lCustData = reinterpret_cast<LPARAM>(&title);
+    cc.lpfnHook = ColorDialogHook;
+    const bool chosen = ChooseColorW(&cc) != FALSE;
+    for (std::size_t i = 0; i < custom.size(); ++i)
+        CustomColors()[i] = static_cast<TColor>(custom[i]);
+    if (chosen)
+        Color = static_cast<TColor>(cc.rgbResult);
+    return chosen;
+}

@@ -114,6 +114,10 @@ private:
     TWindowState FWindowState = TWindowState::wsNormal;
 };
 
+// The form a control sits on: the nearest form among its parents (itself when it is one); null
+// for a control on no form.
+TForm* GetParentForm(TControl* control);
+
 // Creates a form of class T owned by owner, reads its form file and fires OnCreate. ref, when
 // given, is set before OnCreate runs, so the handler may use the global that names the form.
 template <typename T> T* CreateForm(TComponent* owner, T** ref = nullptr) {

@@ -88,6 +88,13 @@ bool KeyPressesButton(const MSG& msg) {
 
 } // namespace
 
+TForm* GetParentForm(TControl* control) {
+    for (TControl* c = control; c; c = c->Parent())
+        if (auto* form = dynamic_cast<TForm*>(c))
+            return form;
+    return nullptr;
+}
+
 // ---- TForm ----
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {

@@ -117,7 +117,7 @@ public:
             Over(keys, pt, effect, TDragState::dsDragMove);
             if (*effect != DROPEFFECT_NONE && FTree.OnDragDrop) {
                 POINT p{pt.x, pt.y};
-                ScreenToClient(FTree.Handle(), &p);
+                ::ScreenToClient(FTree.Handle(), &p);
                 std::uint32_t e = *effect;
                 FTree.OnDragDrop(&FTree, nullptr, data, KeyboardShiftState(), TPoint{p.x, p.y}, e,
                                  FTree.FDropMode);
@@ -141,7 +141,7 @@ private:
             return S_OK;
         try {
             POINT p{pt.x, pt.y};
-            ScreenToClient(FTree.Handle(), &p);
+            ::ScreenToClient(FTree.Handle(), &p);
             FTree.FDropTargetNode = FTree.GetNodeAtPoint({p.x, p.y});
             FTree.FDropMode = FTree.FDropTargetNode ? TDropMode::dmOnNode : TDropMode::dmNowhere;
             std::uint32_t e = allowed & (DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
@@ -755,7 +755,7 @@ void TLazVirtualStringTree::ShowCellHint(TPoint client) {
     tool.lpszText = FHintText.data();
     SendMessageW(FHintWindow, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     POINT at{client.X + 12, client.Y + 18};
-    ClientToScreen(Handle(), &at);
+    ::ClientToScreen(Handle(), &at);
     SendMessageW(FHintWindow, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SendMessageW(FHintWindow, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
@@ -822,7 +822,7 @@ TLazVirtualStringTree* TLazVirtualStringTree::TreeAtScreenPoint(POINT screen) {
     // This tree itself needs no look-up, which also lets posted mouse input drive a drag
     // inside it whatever lies above its window on the screen.
     POINT client = screen;
-    ScreenToClient(Handle(), &client);
+    ::ScreenToClient(Handle(), &client);
     if (ClientRect().Contains({client.x, client.y}))
         return this;
     HWND window = WindowFromPoint(screen);
@@ -840,7 +840,7 @@ void TLazVirtualStringTree::MouseMove(TShiftState shift, int x, int y) {
     }
     if (FDragging) {
         POINT screen{x, y};
-        ClientToScreen(Handle(), &screen);
+        ::ClientToScreen(Handle(), &screen);
         TLazVirtualStringTree* over = TreeAtScreenPoint(screen);
         if (FDragOverTree && FDragOverTree != over)
             FDragOverTree->DragLeave();
@@ -849,7 +849,7 @@ void TLazVirtualStringTree::MouseMove(TShiftState shift, int x, int y) {
         bool accepted = false;
         if (over) {
             POINT client = screen;
-            ScreenToClient(over->Handle(), &client);
+            ::ScreenToClient(over->Handle(), &client);
             accepted = over->DragOverAt(*this, {client.x, client.y}, shift, TDragState::dsDragMove,
                                         effect);
         }
@@ -928,9 +928,9 @@ void TLazVirtualStringTree::EndDrag(TPoint client, TShiftState shift) {
     if (!target)
         return;
     POINT screen{client.X, client.Y};
-    ClientToScreen(Handle(), &screen);
+    ::ClientToScreen(Handle(), &screen);
     POINT at = screen;
-    ScreenToClient(target->Handle(), &at);
+    ::ScreenToClient(target->Handle(), &at);
     std::uint32_t effect = DROPEFFECT_NONE;
     const bool accepted =
         target->DragOverAt(*this, {at.x, at.y}, shift, TDragState::dsDragMove, effect);
@@ -966,7 +966,7 @@ void TLazVirtualStringTree::MouseUp(TMouseButton button, TShiftState shift, int 
     if (button == TMouseButton::mbRight && PopupMenu && PopupMenu->AutoPopup &&
         y >= Header.VisibleHeight()) {
         POINT p{x, y};
-        ClientToScreen(Handle(), &p);
+        ::ClientToScreen(Handle(), &p);
         PopupMenu->Popup(p.x, p.y);
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/forms/panels.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/forms/streaming.h"
+#include "platform/optionalapi.h"
 #include "platform/text.h"
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
