@@ -54,10 +54,10 @@ void TVzFollowers::ArrangeRow(const TControl& host, int gap, bool autoEnable, bo
         TControl* c = FSlots[i];
         if (!c)
             continue;
-        if (c->Left() != row[i].Left)
-            c->SetLeft(row[i].Left);
-        if (c->Top() != row[i].Top)
-            c->SetTop(row[i].Top);
+        if (c->Left() != row[i].Left || c->Top() != row[i].Top) {
+            c->SetBounds(row[i].Left, row[i].Top, c->Width(), c->Height());
+            c->Invalidate();
+        }
         if (c->Enabled() != row[i].Enabled)
             c->SetEnabled(row[i].Enabled);
     }

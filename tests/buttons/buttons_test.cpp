@@ -302,6 +302,8 @@ TEST_F(Buttons, SpeedButtonAsFollowerAndHost) {
     EXPECT_EQ(dots->Width(), edit->Height());
     EXPECT_EQ(dots->Left(), edit->Left() + edit->Width() + S(3));
     EXPECT_EQ(label->Left(), host->Left() + host->Width() + S(5));
+    // A window moved by a painted host's paint is painted at its new place.
+    EXPECT_NE(ScreenPixel(label->Handle(), {1, 1}), 0x000000u);
     SaveShot(Form->Handle(), "speedbuttons-followers");
 }
 
