@@ -205,7 +205,21 @@ private:
     int FItemIndex = -1;
 };
 
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// The scroll bars a control shows; the automatic ones only while the content needs them (a
+// system memo shows them always).
+enum class TScrollStyle {
+    ssNone,
+    ssHorizontal,
+    ssVertical,
+    ssBoth,
+    ssAutoHorizontal,
+    ssAutoVertical,
+    ssAutoBoth
+};
+bool HasVerticalScrollBar(TScrollStyle style);
+bool HasHorizontalScrollBar(TScrollStyle style);
+// The form-file name of a style ("ssAutoBoth"); ssVertical for an unknown one.
+TScrollStyle ScrollStyleFromName(const std::string& name);
 
 // A multi-line edit of the system; Caption is its whole text (lines separated by CR LF).
 class TMemo : public TEdit {

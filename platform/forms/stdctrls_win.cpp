@@ -536,10 +536,37 @@ void TMemo::CreateParams(TCreateParams& params) {
     TEdit::CreateParams(params);
     params.Style = (params.Style & ~DWORD(ES_AUTOHSCROLL)) | ES_MULTILINE | ES_AUTOVSCROLL |
                    ES_WANTRETURN | (ReadOnly ? ES_READONLY : 0) | (WordWrap ? 0 : ES_AUTOHSCROLL);
-    if (ScrollBars == TScrollStyle::ssVertical || ScrollBars == TScrollStyle::ssBoth)
+    if (HasVerticalScrollBar(ScrollBars))
         params.Style |= WS_VSCROLL;
-    if (ScrollBars == TScrollStyle::ssHorizontal || ScrollBars == TScrollStyle::ssBoth)
+    if (HasHorizontalScrollBar(ScrollBars))
         params.Style |= WS_HSCROLL;
+}
+
+bool HasVerticalScrollBar(TScrollStyle style) {
+    using S = TScrollStyle;
+    return style == S::ssVertical || style == S::ssBoth || style == S::ssAutoVertical ||
+           style == S::ssAutoBoth;
+}
+
+bool HasHorizontalScrollBar(TScrollStyle style) {
+    using S = TScrollStyle;
+    return style == S::ssHorizontal || style == S::ssBoth || style == S::ssAutoHorizontal ||
+           style == S::ssAutoBoth;
+}
+
+TScrollStyle ScrollStyleFromName(const std::string& name) {
+    using S = TScrollStyle;
+    static const std::pair<const char*, S> names[] = {{"ssNone", S::ssNone},
+                                                      {"ssHorizontal", S::ssHorizontal},
+                                                      {"ssVertical", S::ssVertical},
+                                                      {"ssBoth", S::ssBoth},
+                                                      {"ssAutoHorizontal", S::ssAutoHorizontal},
+                                                      {"ssAutoVertical", S::ssAutoVertical},
+                                                      {"ssAutoBoth", S::ssAutoBoth}};
+    for (const auto& [n, style] : names)
+        if (name == n)
+            return style;
+    return S::ssVertical;
 }
 
 void TMemo::SetProperty(const std::string& name, const TFormValue& value) {
@@ -548,10 +575,7 @@ void TMemo::SetProperty(const std::string& name, const TFormValue& value) {
     else if (name == "WordWrap")
         WordWrap = value.AsBool();
     else if (name == "ScrollBars")
-        ScrollBars = value.Str == "ssBoth"         ? TScrollStyle::ssBoth
-                     : value.Str == "ssHorizontal" ? TScrollStyle::ssHorizontal
-                     : value.Str == "ssNone"       ? TScrollStyle::ssNone
-                                                   : TScrollStyle::ssVertical;
+        ScrollBars = ScrollStyleFromName(value.Str);
     else if (name == "OnEnter")
         SetEventProperty(OnEnter, name, value);
     else
