@@ -1,5 +1,6 @@
 #include "controls/componentseams.h"
 
+#include "controls/VzLogMemo.h"
 #include "controls/VzPageControl.h"
 #include "controls/mySkinMenu.h"
 #include "controls/mySkinToolbar.h"
@@ -31,6 +32,11 @@ void InstallComponentSeams() {
             pages->SetCursor(cursor);
             for (int i = 0; i < pages->GetPageCount(); ++i)
                 walk(*pages->GetPage(i));
+            return true;
+        }
+        if (dynamic_cast<TVzLogMemo*>(&control)) {
+            // A text view shows the text cursor where others show the default one.
+            control.SetCursor(cursor == crDefault ? crIBeam : cursor);
             return true;
         }
         if (auto* sheet = dynamic_cast<TVzTabSheet*>(&control)) {

@@ -1,6 +1,7 @@
 #include "controls/mydarkmode.h"
 
 #include "controls/VzPanel.h"
+#include "platform/editor/synedit.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/stdctrls.h"
@@ -113,7 +114,16 @@ void WrapInThemedPanel(TControl& control) {
     panel->SetMyThemeLineBottom(true);
     control.SetParent(panel);
     control.SetAlign(TAlign::alClient);
-    // Edit controls, the log memo and the HTML view lose their own border here once they exist.
+    // The panel draws the frame: edit controls and the editor lose their own.
+    if (auto* editor = dynamic_cast<TSynEdit*>(&control)) {
+        editor->SetBorder(false);
+    } else if (auto* edit = dynamic_cast<TEdit*>(&control); edit && edit->HandleAllocated()) {
+        const HWND h = edit->Handle();
+        SetWindowLongPtrW(h, GWL_EXSTYLE,
+                          GetWindowLongPtrW(h, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_CLIENTEDGE));
+        SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
 }
 
 int MainFormDpi() {

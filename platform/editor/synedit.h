@@ -69,6 +69,9 @@ public:
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* menu);
     TPopupMenu* CarriedPopupMenu() const override { return FPopupMenu; }
+    // The sunken edge around the editor (on by default).
+    bool Border() const { return FBorder; }
+    void SetBorder(bool border);
     int TopLine() const { return FTopLine; }
     void SetTopLine(int line);
 
@@ -124,6 +127,7 @@ private:
     TPopupMenu* FPopupMenu = nullptr;
     std::string FPopupMenuName;
     int FTopLine = 0, FLeftPixel = 0;
+    bool FBorder = true;
     bool FSelecting = false, FHasCaret = false;
     // The scroll bars follow at the next paint, so that adding many lines costs one update.
     bool FScrollBarsDirty = true, FUpdatingScrollBars = false;

@@ -50,7 +50,21 @@ TSynEdit::~TSynEdit() {
 void TSynEdit::CreateParams(TCreateParams& params) {
     TCustomControl::CreateParams(params);
     params.Style |= WS_TABSTOP | WS_VSCROLL | WS_HSCROLL;
-    params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (FBorder)
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TSynEdit::SetBorder(bool border) {
+    if (border == FBorder)
+        return;
+    FBorder = border;
+    if (!HandleAllocated())
+        return;
+    const LONG_PTR ex = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE,
+                      border ? ex | WS_EX_CLIENTEDGE : ex & ~LONG_PTR(WS_EX_CLIENTEDGE));
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TSynEdit::SetText(std::string_view text) {
@@ -733,9 +747,12 @@ void TSynEdit::SetProperty(const std::string& name, const TFormValue& value) {
         SetScrollBars(ScrollStyleFromName(value.Str));
     else if (name == "PopupMenu")
         FPopupMenuName = value.Str;
-    else if (name == "Lines.Text" || name == "Text")
-        SetText(value.Str);
-    else
+    else if (name == "Lines.Strings") {
+        std::string text;
+        for (std::size_t i = 0; i < value.Items.size(); ++i)
+            text += (i ? "\r\n" : "") + value.Items[i];
+        SetText(text);
+    } else
         TCustomControl::SetProperty(name, value);
 }
 

@@ -140,6 +140,18 @@ private:
                 SkipBlanks();
             }
             Expect(']');
+        } else if (c == '(') {
+            // A string list: ( 'first' 'second' ).
+            v.kind = TFormValue::Kind::List;
+            ++FPos;
+            SkipBlanks();
+            while (FPos < FText.size() && FText[FPos] != ')') {
+                if (FText[FPos] != '\'' && FText[FPos] != '#')
+                    Fail("string expected");
+                v.Items.push_back(ReadString(true));
+                SkipBlanks();
+            }
+            Expect(')');
         } else if (c == '-' || c == '$' || std::isdigit(static_cast<unsigned char>(c))) {
             v.kind = TFormValue::Kind::Integer;
             const size_t start = FPos;
@@ -166,8 +178,10 @@ private:
         return v;
     }
 
-    // 'text' with '' for a quote, #nn for a character code (as UTF-8), concatenated with '+'.
-    std::string ReadString() {
+    // 'text' with '' for a quote, #nn for a character code (as UTF-8), concatenated with '+'
+    // or by following each other; in a list only parts that touch (or '+') join, so that the
+    // strings on their own lines stay items of their own.
+    std::string ReadString(bool inList = false) {
         std::string out;
         for (;;) {
             SkipBlanks();
@@ -200,12 +214,15 @@ private:
             } else {
                 Fail("string expected");
             }
+            const size_t end = FPos;
             SkipBlanks();
             if (FPos < FText.size() && FText[FPos] == '+') {
                 ++FPos;
                 continue;
             }
-            if (FPos < FText.size() && (FText[FPos] == '\'' || FText[FPos] == '#'))
+            const bool touching = FPos == end;
+            if (FPos < FText.size() && (FText[FPos] == '\'' || FText[FPos] == '#') &&
+                (touching || !inList))
                 continue;
             return out;
         }

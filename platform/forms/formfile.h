@@ -5,6 +5,7 @@
 //     Width = 320                     integers
 //     Visible = False                 identifiers (booleans, enumeration values)
 //     BorderIcons = [biSystemMenu]    sets
+//     Items.Strings = ('a' 'b')       string lists
 //     OnCreate = FormCreate           events name a handler of the form
 //     object Timer1: TTimer
 //       Interval = 20000
@@ -19,11 +20,11 @@
 #include <vector>
 
 struct TFormValue {
-    enum class Kind { Integer, String, Ident, Set };
+    enum class Kind { Integer, String, Ident, Set, List };
     Kind kind = Kind::Ident;
     int64_t Int = 0;
     std::string Str;                // the string, or the identifier
-    std::vector<std::string> Items; // the members of a set
+    std::vector<std::string> Items; // the members of a set, the strings of a list
 
     bool AsBool() const; // True/False identifiers; raises EFormError otherwise
     int AsInt() const;   // raises EFormError for a non-integer

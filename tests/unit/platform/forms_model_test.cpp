@@ -111,6 +111,20 @@ TEST(FormFile, ReadsObjectsPropertiesAndBindsHandlers) {
     EXPECT_EQ(log_, (std::vector<std::string>{"loaded Main", "loaded Child"}));
 }
 
+TEST(FormFile, StringLists) {
+    TFormObject desc;
+    std::string error;
+    ASSERT_TRUE(
+        ParseFormFile("object A: TProbe\n  Lines.Strings = (\n    'one'\n    'it''s' + #33\n"
+                      "    ''\n  )\n  Empty.Strings = ()\nend\n",
+                      desc, error))
+        << error;
+    ASSERT_EQ(desc.Properties.size(), 2u);
+    EXPECT_EQ(desc.Properties[0].second.kind, TFormValue::Kind::List);
+    EXPECT_EQ(desc.Properties[0].second.Items, (std::vector<std::string>{"one", "it's!", ""}));
+    EXPECT_TRUE(desc.Properties[1].second.Items.empty());
+}
+
 TEST(FormFile, ReportsErrorsWithLineNumbers) {
     struct Case {
         const char* text;
@@ -121,6 +135,8 @@ TEST(FormFile, ReportsErrorsWithLineNumbers) {
         {"object A: TProbe\n", "name expected"},
         {"object A: TProbe\nend\nextra", "after the last end"},
         {"object A: TProbe\n  Width = 99999999999999999999\nend\n", "bad number"},
+        {"object A: TProbe\n  Lines.Strings = ( 'a' b )\nend\n", "string expected"},
+        {"object A: TProbe\n  Lines.Strings = ( 'a'\n", "')' expected"},
     };
     for (const auto& c : cases) {
         TFormObject desc;
