@@ -1,6 +1,7 @@
 #include "controls/VzLogMemo.h"
 
 #include "controls/dlg_AlternativeMemo.h"
+#include "controls/mycolors.h"
 #include "controls/mydarkmode.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/streaming.h"
@@ -222,7 +223,9 @@ void TVzLogMemo::ShowAlternativeEditor(bool selectedLine) {
 }
 
 void TVzLogMemo::SetDarkColors(bool dark) {
-    Font().SetColor(clWindowText);
+    // Dark text on the light grey of the lite variant; on the dark background the window text
+    // colour (black here: the system's colours stay light) would not be read, so light text.
+    Font().SetColor(dark && !aaa_DarkModeLite ? DarkTextColor : clWindowText);
     SetColor(MemoBackground(dark, aaa_DarkModeLite));
     const TColor gutter = dark ? 0x303030 : clBtnFace;
     Gutter().Color = gutter;
