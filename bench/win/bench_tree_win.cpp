@@ -210,5 +210,6 @@ int wmain(int argc, wchar_t** argv) {
     Free(form);
     RunQuickStartBench(count / 10, count / 2, repetitions);
     RunProfilerBench(repetitions);
+    RunLogMemoBench(count, repetitions);
     return 0;
 }

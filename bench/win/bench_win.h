@@ -40,3 +40,5 @@ inline void PaintNow(HWND window) {
 void RunQuickStartBench(int ownEntries, int startMenuEntries, int repetitions);
 // The profiler's timings (bench_profiler_win.cpp).
 void RunProfilerBench(int repetitions);
+// The log memo filled while shown (bench_memo_win.cpp): lines and ten times as many.
+void RunLogMemoBench(int lines, int repetitions);

@@ -130,7 +130,7 @@ private:
     bool FBorder = true;
     bool FSelecting = false, FHasCaret = false;
     // The scroll bars follow at the next paint, so that adding many lines costs one update.
-    bool FScrollBarsDirty = true, FUpdatingScrollBars = false;
+    bool FScrollBarsDirty = true, FUpdatingScrollBars = false, FPaintPending = false;
     int FLineHeight = 0, FCharWidth = 0;
     wchar_t FHighSurrogate = 0;
     TControlCanvas FMeasure;

@@ -121,10 +121,11 @@ void TSynEdit::FontChanged() {
 }
 
 void TSynEdit::Changed() {
+    // Bars, caret and paint follow once at the next paint, however many changes come first.
     FScrollBarsDirty = true;
-    if (!HandleAllocated())
+    if (!HandleAllocated() || FPaintPending)
         return;
-    UpdateCaret();
+    FPaintPending = true;
     Invalidate();
 }
 
@@ -363,8 +364,10 @@ void TSynEdit::PaintLine(TCanvas& c, int line, int y, int left, int right) {
 }
 
 void TSynEdit::Paint() {
+    FPaintPending = false;
     if (FScrollBarsDirty)
         UpdateScrollBars();
+    UpdateCaret();
     TCanvas& c = Canvas();
     c.Font().Assign(Font());
     const TRect client = ClientRect();
