@@ -41,6 +41,7 @@ TSynEdit::TSynEdit(TComponent* AOwner) : TCustomControl(AOwner), FMeasure(*this)
     FRightGutter.Visible = false;
     Font().SetName("Courier New");
     Font().SetPitch(TFontPitch::fpFixed);
+    FCursor = crIBeam; // a text editor shows the text cursor
 }
 
 TSynEdit::~TSynEdit() {

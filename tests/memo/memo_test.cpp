@@ -8,6 +8,7 @@
 #include "controls/VzPanel.h"
 #include "controls/componentseams.h"
 #include "controls/dlg_AlternativeMemo.h"
+#include "controls/mySkinMenu.h"
 #include "controls/mycolors.h"
 #include "platform/forms/clipbrd.h"
 #include "platform/forms/comctrls.h"
@@ -20,6 +21,7 @@
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 #include "util/mytool_dpi.h"
+#include "util/mytool_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +330,25 @@ TEST_F(Memo, MouseClickDragWheelAndContextMenu) {
     EXPECT_EQ(captions, (std::vector<std::string>{"Undo", "", "Cut", "Copy", "Paste", "",
                                                   "Select all", "", "Alternative Editor...",
                                                   "Alternative Editor (selected line)..."}));
+}
+
+TEST_F(Memo, TheLibrarysHelpersKnowTheMemo) {
+    TVzLogMemo* memo = LoadMemo("object Root: TTestForm\n"
+                                "  object Memo1: TVzLogMemo\n"
+                                "    Width = 300\n"
+                                "    Height = 100\n"
+                                "  end\n"
+                                "end\n");
+    ASSERT_NE(memo, nullptr);
+    // The cursor walk gives it the text cursor where others get the default one.
+    SetControlsBusy(Form, true);
+    EXPECT_EQ(memo->Cursor(), crHourGlass);
+    SetControlsBusy(Form, false);
+    EXPECT_EQ(memo->Cursor(), crIBeam);
+    // The menu skin paints its context menu.
+    AttachMenuSkin(*Form, false);
+    ASSERT_NE(memo->PopupMenu(), nullptr);
+    EXPECT_TRUE(memo->PopupMenu()->OwnerDraw);
 }
 
 // ---- Ctrl+click ----
