@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -205,6 +206,12 @@ TEST_F(Memo, AFormFileLogMeetingEveryRule) {
     Pump(10);
     SaveShot(Form->Handle(), "logmemo");
 
+    // A line the editor asks for outside the lines (a paint during a change) gets no colours.
+    bool special = false;
+    TColor fg = clNone, bg = clNone;
+    memo->OnSpecialLineColors(memo, 99, special, fg, bg);
+    EXPECT_FALSE(special);
+    EXPECT_EQ(fg, clNone);
     // The "error>" row on $CCCCFF, right of its text.
     const TRect error = LineRect(*memo, 5);
     EXPECT_EQ(ScreenPixel(memo->Handle(), {memo->ClientWidth() - 30, error.Top + 2}), 0xCCCCFFu);
@@ -402,6 +409,7 @@ TEST_F(Memo, CtrlClickOpensAnAddressOnceCtrlIsUp) {
     bool openedEarly = true;
     RunInModalLoop([&] {
         openedEarly = !ReadWholeFile(log).empty();
+        memo->OpenUrlAtLine(); // a second click meanwhile starts no second wait
         ctrl = false;
         return true;
     });
@@ -412,6 +420,9 @@ TEST_F(Memo, CtrlClickOpensAnAddressOnceCtrlIsUp) {
     EXPECT_TRUE(PumpUntil([&] { return !ReadWholeFile(log).empty(); }, 10000));
     EXPECT_NE(ReadWholeFile(log).find("http://driftpad.example/one"), std::string::npos)
         << ReadWholeFile(log);
+    Pump(20);
+    const std::string opened = ReadWholeFile(log);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << "opened once";
 
     // Two addresses: the information box (a message box of the system), nothing opened.
     ctrl = true;
