@@ -477,43 +477,19 @@ void TSynEdit::UpdateCaret() {
 }
 
 void TSynEdit::Scroll(int bar, int code) {
-    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
-    GetScrollInfo(Handle(), bar, &info);
-    const int page = int(info.nPage);
-    const int step = bar == SB_VERT ? 1 : CharWidth();
-    int pos = bar == SB_VERT ? FTopLine : FLeftPixel;
-    switch (code) {
-    case SB_LINEUP:
-        pos -= step;
-        break;
-    case SB_LINEDOWN:
-        pos += step;
-        break;
-    case SB_PAGEUP:
-        pos -= std::max(step, page);
-        break;
-    case SB_PAGEDOWN:
-        pos += std::max(step, page);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        pos = info.nTrackPos;
-        break;
-    case SB_TOP:
-        pos = 0;
-        break;
-    case SB_BOTTOM:
-        pos = info.nMax;
-        break;
-    default:
+    const std::optional<int> pos =
+        ScrollRequestPosition(Handle(), bar, code, bar == SB_VERT ? FTopLine : FLeftPixel,
+                              bar == SB_VERT ? 1 : CharWidth());
+    if (!pos)
+        return;
+    if (bar == SB_VERT) {
+        SetTopLine(*pos);
         return;
     }
-    if (bar == SB_VERT) {
-        SetTopLine(pos);
-    } else {
-        FLeftPixel = std::clamp(pos, 0, std::max(0, info.nMax - page + 1));
-        Changed();
-    }
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    GetScrollInfo(Handle(), SB_HORZ, &info);
+    FLeftPixel = std::clamp(*pos, 0, std::max(0, info.nMax - int(info.nPage) + 1));
+    Changed();
 }
 
 // ---- commands ----

@@ -7,6 +7,23 @@
 #include "platform/forms/menus.h"
 #include "platform/forms/stdctrls.h"
 
+// The image list and popup menu a form file names for a button, kept until the form is read.
+struct TButtonRefNames {
+    std::string Images, PopupMenu;
+    // Takes "Images" and "PopupMenu"; false for any other property.
+    bool Read(const std::string& name, const TFormValue& value);
+    // Gives the button the components named.
+    template <typename TButtonLike> void Resolve(TButtonLike& button) {
+        if (!Images.empty())
+            button.SetImages(button.template FindNamedComponent<TImageList>(Images, "Images"));
+        if (!PopupMenu.empty())
+            button.SetPopupMenu(
+                button.template FindNamedComponent<TPopupMenu>(PopupMenu, "PopupMenu"));
+        Images.clear();
+        PopupMenu.clear();
+    }
+};
+
 class TBitBtn : public TButton {
 public:
     explicit TBitBtn(TComponent* AOwner);
@@ -39,7 +56,7 @@ private:
     int FImageIndex = -1;
     TPopupMenu* FPopupMenu = nullptr;
     bool FAutoSize = false;
-    std::string FImagesName, FPopupMenuName;
+    TButtonRefNames FRefNames;
 };
 
 // A painted button: the system's push-button face (the theme's while visual styles are in use,
@@ -83,5 +100,5 @@ private:
     int FImageIndex = -1;
     TPopupMenu* FPopupMenu = nullptr;
     bool FFaceHot = false, FFaceDown = false;
-    std::string FImagesName, FPopupMenuName;
+    TButtonRefNames FRefNames;
 };

@@ -9,6 +9,16 @@
 #include <algorithm>
 #include <vector>
 
+bool TButtonRefNames::Read(const std::string& name, const TFormValue& value) {
+    if (name == "Images")
+        Images = value.Str;
+    else if (name == "PopupMenu")
+        PopupMenu = value.Str;
+    else
+        return false;
+    return true;
+}
+
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 
 void TBitBtn::CreateParams(TCreateParams& params) {
@@ -133,12 +143,10 @@ bool TBitBtn::ReflectedMessage(TMessage& m) {
 }
 
 void TBitBtn::SetProperty(const std::string& name, const TFormValue& value) {
-    if (name == "Images")
-        FImagesName = value.Str;
-    else if (name == "ImageIndex")
+    if (FRefNames.Read(name, value))
+        return;
+    if (name == "ImageIndex")
         SetImageIndex(value.AsInt());
-    else if (name == "PopupMenu")
-        FPopupMenuName = value.Str;
     else if (name == "AutoSize")
         SetAutoSize(value.AsBool());
     else
@@ -146,12 +154,7 @@ void TBitBtn::SetProperty(const std::string& name, const TFormValue& value) {
 }
 
 void TBitBtn::Loaded() {
-    if (!FImagesName.empty())
-        SetImages(FindNamedComponent<TImageList>(FImagesName, "Images"));
-    if (!FPopupMenuName.empty())
-        SetPopupMenu(FindNamedComponent<TPopupMenu>(FPopupMenuName, "PopupMenu"));
-    FImagesName.clear();
-    FPopupMenuName.clear();
+    FRefNames.Resolve(*this);
     TButton::Loaded();
     AdjustSize();
 }
@@ -302,22 +305,15 @@ void TSpeedButton::Paint() {
 }
 
 void TSpeedButton::SetProperty(const std::string& name, const TFormValue& value) {
-    if (name == "Images")
-        FImagesName = value.Str;
-    else if (name == "ImageIndex")
+    if (FRefNames.Read(name, value))
+        return;
+    if (name == "ImageIndex")
         SetImageIndex(value.AsInt());
-    else if (name == "PopupMenu")
-        FPopupMenuName = value.Str;
     else
         TGraphicControl::SetProperty(name, value);
 }
 
 void TSpeedButton::Loaded() {
-    if (!FImagesName.empty())
-        SetImages(FindNamedComponent<TImageList>(FImagesName, "Images"));
-    if (!FPopupMenuName.empty())
-        SetPopupMenu(FindNamedComponent<TPopupMenu>(FPopupMenuName, "PopupMenu"));
-    FImagesName.clear();
-    FPopupMenuName.clear();
+    FRefNames.Resolve(*this);
     TGraphicControl::Loaded();
 }

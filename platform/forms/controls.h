@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class TWinControl;
@@ -13,6 +14,10 @@ class TWinControl;
 #ifdef _WIN32
 // Shift, Ctrl and Alt as the keyboard holds them now.
 TShiftState KeyboardShiftState();
+// Where a scroll bar's request (WM_VSCROLL / WM_HSCROLL code) moves the position: a line step,
+// a page (at least a line), the thumb, the ends; none for a code that moves nothing.
+std::optional<int> ScrollRequestPosition(HWND window, int bar, int code, int position,
+                                         int lineStep);
 #endif
 
 struct TMessage {

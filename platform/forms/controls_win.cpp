@@ -25,6 +25,32 @@ TShiftState KeyboardShiftState() {
     return shift;
 }
 
+std::optional<int> ScrollRequestPosition(HWND window, int bar, int code, int position,
+                                         int lineStep) {
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(window, bar, &info);
+    const int page = std::max(lineStep, int(info.nPage));
+    switch (code) {
+    case SB_LINEUP:
+        return position - lineStep;
+    case SB_LINEDOWN:
+        return position + lineStep;
+    case SB_PAGEUP:
+        return position - page;
+    case SB_PAGEDOWN:
+        return position + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return info.nTrackPos;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return info.nMax;
+    default:
+        return std::nullopt;
+    }
+}
+
 TControl::~TControl() {
     if (FParent)
         SetParent(nullptr);

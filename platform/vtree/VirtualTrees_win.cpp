@@ -385,40 +385,15 @@ void TLazVirtualStringTree::UpdateScrollBars() {
 }
 
 void TLazVirtualStringTree::Scroll(int bar, WORD code) {
-    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
-    GetScrollInfo(Handle(), bar, &info);
-    const int line = bar == SB_VERT ? DefaultNodeHeight() : 16;
-    int pos = bar == SB_VERT ? OffsetY() : OffsetX();
-    switch (code) {
-    case SB_LINEUP:
-        pos -= line;
-        break;
-    case SB_LINEDOWN:
-        pos += line;
-        break;
-    case SB_PAGEUP:
-        pos -= int(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        pos += int(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        pos = info.nTrackPos;
-        break;
-    case SB_TOP:
-        pos = 0;
-        break;
-    case SB_BOTTOM:
-        pos = info.nMax;
-        break;
-    default:
+    const std::optional<int> pos =
+        ScrollRequestPosition(Handle(), bar, code, bar == SB_VERT ? OffsetY() : OffsetX(),
+                              bar == SB_VERT ? DefaultNodeHeight() : 16);
+    if (!pos)
         return;
-    }
     if (bar == SB_VERT)
-        SetOffsetY(pos);
+        SetOffsetY(*pos);
     else
-        SetOffsetX(pos);
+        SetOffsetX(*pos);
 }
 
 // ---- Painting ----

@@ -47,16 +47,6 @@ void SaveShot(HWND window, const std::string& name) {
         << name;
 }
 
-// The colour on the screen at a client point of a window, as $BBGGRR.
-TColor ScreenPixel(HWND window, TPoint p) {
-    POINT s{p.X, p.Y};
-    ClientToScreen(window, &s);
-    const HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, s.x, s.y);
-    ReleaseDC(nullptr, screen);
-    return TColor(c);
-}
-
 LPARAM At(TPoint p) {
     return MAKELPARAM(p.X, p.Y);
 }

@@ -49,3 +49,16 @@ inline bool SaveClientAreaPng(HWND window, const std::string& folder, const std:
     out << png;
     return !png.empty() && out.good();
 }
+
+// The colour on the screen at a client point of a window, as $BBGGRR.
+inline TColor ScreenPixel(HWND window, TPoint p) {
+    POINT s{p.X, p.Y};
+    ClientToScreen(window, &s);
+    const HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, s.x, s.y);
+    ReleaseDC(nullptr, screen);
+    return TColor(c);
+}
+inline TColor ScreenPixel(HWND window, int x, int y) {
+    return ScreenPixel(window, TPoint{x, y});
+}

@@ -66,15 +66,6 @@ int CountPixels(HWND window, TRect r, TColor colour) {
     return n;
 }
 
-TColor ScreenPixel(HWND window, TPoint p) {
-    POINT s{p.X, p.Y};
-    ClientToScreen(window, &s);
-    const HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, s.x, s.y);
-    ReleaseDC(nullptr, screen);
-    return TColor(c);
-}
-
 void PostClick(HWND window, TPoint p, WPARAM keys = 0) {
     PostMessageW(window, WM_MOUSEMOVE, keys, At(p));
     PostMessageW(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, At(p));

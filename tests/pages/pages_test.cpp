@@ -53,16 +53,6 @@ void Pump(int rounds = 8) {
     }
 }
 
-// The colour on the screen at a client point of a window, as $BBGGRR.
-TColor ScreenPixel(HWND window, int x, int y) {
-    POINT p{x, y};
-    ClientToScreen(window, &p);
-    const HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    return TColor(c);
-}
-
 LPARAM At(TPoint p) {
     return MAKELPARAM(p.X, p.Y);
 }
