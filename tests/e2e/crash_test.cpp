@@ -259,6 +259,14 @@ TEST_F(CrashTest, TheWatchdogEndsAProgramWhoseGuiThreadStoppedOnlyWhenSwitchedOn
 
 namespace {
 
+// What a copy of the report holds: the text without the blanks and line breaks at its end
+// (the last stack line may end in a blank).
+std::string CopiedReport(std::string report) {
+    while (!report.empty() && static_cast<unsigned char>(report.back()) <= ' ')
+        report.pop_back();
+    return report;
+}
+
 std::string ClipboardText() {
     std::string text;
     if (!OpenClipboard(nullptr))
@@ -309,7 +317,7 @@ TEST_F(CrashTest, CopyPutsTheReportOnTheClipboardOrSaysItCouldNot) {
     ASSERT_TRUE(PostMsg(dialog->Buttons.at(""), BM_CLICK));
     std::string copied;
     EXPECT_TRUE(WaitUntil([&] { return !(copied = ClipboardText()).empty(); }, 5000));
-    EXPECT_EQ(copied + "\r\n", log);
+    EXPECT_EQ(copied, CopiedReport(log));
 
     // The clipboard emptied and held open by another program's window: the copy cannot
     // arrive.
@@ -411,7 +419,7 @@ TEST_F(CrashTest, SendCopiesTheReportSaysSoAndOpensTheBugReportPage) {
               "The bugreport has been copied to the Clipboard.\r\n\r\nPlease use our ticket system "
               "to send the bug report and paste it with Ctrl+V into the contact form.\r\n\r\n"
               "Press OK to continue.");
-    EXPECT_EQ(ClipboardText() + "\r\n", WindowText(dialog->Memo));
+    EXPECT_EQ(ClipboardText(), CopiedReport(WindowText(dialog->Memo)));
     EXPECT_TRUE(CloseWithOk(box->hwnd));
     const auto records = WaitForProbeRecords("E:\\probe.log");
     ASSERT_EQ(records.size(), 1u);
