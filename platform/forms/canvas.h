@@ -14,6 +14,8 @@
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum class TBrushStyle { bsSolid, bsClear };
+// How the pen's pixels meet those below: copied, or not-xor (a box drawn twice is gone again).
+enum class TPenMode { pmCopy, pmNotXor };
 
 // The GDI object of a pen, brush or font is made on first use and kept until a property changes.
 // OnChange runs while the old object still exists, so a canvas can take it out of its DC first.
@@ -29,6 +31,9 @@ public:
     void SetWidth(int width);
     TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle style);
+    // The mode applies to lines and to outlined and filled shapes (the DC's raster operation).
+    TPenMode Mode() const { return FMode; }
+    void SetMode(TPenMode mode);
     void Assign(const TPen& source);
 
     HPEN Handle() const;
@@ -39,6 +44,7 @@ private:
     TColor FColor = clBlack;
     int FWidth = 1;
     TPenStyle FStyle = TPenStyle::psSolid;
+    TPenMode FMode = TPenMode::pmCopy;
     mutable TPenHandle FHandle;
 };
 
@@ -184,6 +190,9 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     void SetSize(int width, int height);
+    // Takes the picture of a BMP file (any depth GDI reads, top-down or bottom-up); false, and
+    // the bitmap left empty, for bytes that are no such file.
+    bool LoadFromBmpBytes(std::string_view bytes);
     HBITMAP Handle() const { return FHandle.Get(); }
     // A canvas on a memory DC that holds the bitmap.
     TCanvas& Canvas();

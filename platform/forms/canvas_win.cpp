@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <cstddef>
 
@@ -45,12 +46,21 @@ void TPen::SetStyle(TPenStyle style) {
     }
 }
 
+void TPen::SetMode(TPenMode mode) {
+    if (mode != FMode) {
+        FMode = mode;
+        Changed();
+    }
+}
+
 void TPen::Assign(const TPen& source) {
-    if (source.FColor == FColor && source.FWidth == FWidth && source.FStyle == FStyle)
+    if (source.FColor == FColor && source.FWidth == FWidth && source.FStyle == FStyle &&
+        source.FMode == FMode)
         return;
     FColor = source.FColor;
     FWidth = source.FWidth;
     FStyle = source.FStyle;
+    FMode = source.FMode;
     Changed();
 }
 
@@ -177,6 +187,7 @@ void TCanvas::SelectObjects() {
             FOldBrush = old;
         FBrushSelected = true;
     }
+    SetROP2(FDC, FPen.Mode() == TPenMode::pmNotXor ? R2_NOTXORPEN : R2_COPYPEN);
     SetTextColor(FDC, ToColorRef(FFont.Color()));
     if (FBrush.Style() == TBrushStyle::bsClear) {
         SetBkMode(FDC, TRANSPARENT);
@@ -404,6 +415,38 @@ TBitmap::TBitmap(int width, int height) : TBitmap() {
 
 TBitmap::~TBitmap() {
     FCanvas.reset(); // the DC lets go of the bitmap before it is deleted
+}
+
+bool TBitmap::LoadFromBmpBytes(std::string_view bytes) {
+    SetSize(0, 0);
+    constexpr std::size_t fileHeader = sizeof(BITMAPFILEHEADER);
+    if (bytes.size() < fileHeader + sizeof(BITMAPINFOHEADER) || bytes.substr(0, 2) != "BM")
+        return false;
+    BITMAPFILEHEADER file;
+    std::memcpy(&file, bytes.data(), fileHeader);
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bytes.data() + fileHeader, sizeof header);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + fileHeader);
+    const int width = header.biWidth;
+    const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    if (width <= 0 || height <= 0 || width > 32768 || height > 32768 ||
+        file.bfOffBits >= bytes.size() || header.biSize < sizeof(BITMAPINFOHEADER))
+        return false;
+    // The rows as the header describes them must lie inside the bytes.
+    const std::uint64_t stride = (std::uint64_t(width) * header.biBitCount + 31) / 32 * 4;
+    if (header.biCompression == BI_RGB && stride * std::uint64_t(height) > bytes.size() - file.bfOffBits)
+        return false;
+    SetSize(width, height);
+    if (!FHandle)
+        return false;
+    GdiFlush();
+    const int rows = SetDIBits(nullptr, FHandle.Get(), 0, UINT(height), bytes.data() + file.bfOffBits,
+                               info, DIB_RGB_COLORS);
+    if (rows <= 0) {
+        SetSize(0, 0);
+        return false;
+    }
+    return true;
 }
 
 void TBitmap::SetSize(int width, int height) {

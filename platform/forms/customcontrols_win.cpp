@@ -442,6 +442,10 @@ bool TWinControl::HandleControlMessage(TMessage& m) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
         return reflect(reinterpret_cast<HWND>(m.LParam));
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        // From a scroll bar control; a window's own bars send no handle.
+        return reflect(reinterpret_cast<HWND>(m.LParam));
     case WM_SIZE:
         AlignControls();
         if (FAlign != TAlign::alNone)

@@ -101,3 +101,10 @@ protected:
 private:
     TBitmap FPicture;
 };
+
+// A painted area whose owner draws it in OnPaint (nothing is filled first).
+class TPaintBox : public TGraphicControl {
+public:
+    explicit TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {}
+    std::string ClassName() const override { return "TPaintBox"; }
+};

@@ -244,3 +244,39 @@ protected:
     void CreateParams(TCreateParams& params) override;
     bool ReflectedMessage(TMessage& message) override;
 };
+
+// The system's scroll bar control: a position between Min and Max with a page size; the user's
+// scrolling moves it (a line by SmallChange, a page by LargeChange) and fires OnChange, as does
+// setting a different position from code.
+enum class TScrollBarKind { sbHorizontal, sbVertical };
+
+class TScrollBar : public TWinControl {
+public:
+    explicit TScrollBar(TComponent* AOwner);
+    std::string ClassName() const override { return "TScrollBar"; }
+
+    TScrollBarKind Kind() const { return FKind; }
+    void SetKind(TScrollBarKind kind);
+    int Position() const { return FPosition; }
+    // Clamped to Min .. Max.
+    void SetPosition(int position);
+    int Min() const { return FMin; }
+    int Max() const { return FMax; }
+    void SetMax(int max);
+    void SetMin(int min);
+    int PageSize() const { return FPageSize; }
+    void SetPageSize(int pageSize);
+    int LargeChange = 1;
+    int SmallChange = 1;
+    TNotifyEvent OnChange;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CreateHandle() override;
+    bool ReflectedMessage(TMessage& message) override;
+
+private:
+    void UpdateInfo();
+    TScrollBarKind FKind = TScrollBarKind::sbHorizontal;
+    int FPosition = 0, FMin = 0, FMax = 100, FPageSize = 0;
+};

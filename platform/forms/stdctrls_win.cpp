@@ -608,3 +608,84 @@ int TMemo::VertScrollPos() {
 int TMemo::HorzScrollPos() {
     return HandleAllocated() ? ScrollPosOf(Handle(), SB_HORZ) : 0;
 }
+
+// ---- TScrollBar ----
+
+TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
+    FWidth = 121;
+    FHeight = GetSystemMetrics(SM_CYHSCROLL);
+}
+
+void TScrollBar::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = L"SCROLLBAR";
+    params.SystemClass = true;
+    params.Style |= FKind == TScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ;
+}
+
+void TScrollBar::CreateHandle() {
+    TWinControl::CreateHandle();
+    UpdateInfo();
+}
+
+void TScrollBar::SetKind(TScrollBarKind kind) {
+    if (kind == FKind)
+        return;
+    FKind = kind;
+    if (HandleAllocated()) {
+        LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE) & ~LONG_PTR(SBS_VERT | SBS_HORZ);
+        SetWindowLongPtrW(Handle(), GWL_STYLE,
+                          style | (kind == TScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ));
+        InvalidateRect(Handle(), nullptr, TRUE);
+    }
+}
+
+void TScrollBar::SetPosition(int position) {
+    position = std::clamp(position, FMin, std::max(FMin, FMax));
+    if (position == FPosition)
+        return;
+    FPosition = position;
+    UpdateInfo();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TScrollBar::SetMax(int max) {
+    FMax = max;
+    UpdateInfo();
+    SetPosition(FPosition);
+}
+
+void TScrollBar::SetMin(int min) {
+    FMin = min;
+    UpdateInfo();
+    SetPosition(FPosition);
+}
+
+void TScrollBar::SetPageSize(int pageSize) {
+    FPageSize = std::max(0, pageSize);
+    UpdateInfo();
+}
+
+void TScrollBar::UpdateInfo() {
+    if (!HandleAllocated())
+        return;
+    SCROLLINFO info{sizeof(info), SIF_ALL | SIF_DISABLENOSCROLL, FMin, FMax, UINT(FPageSize),
+                    FPosition, 0};
+    SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+}
+
+bool TScrollBar::ReflectedMessage(TMessage& m) {
+    if (m.Msg != WM_VSCROLL && m.Msg != WM_HSCROLL)
+        return false;
+    const int code = LOWORD(m.WParam);
+    std::optional<int> target;
+    if (code == SB_PAGEUP || code == SB_PAGEDOWN)
+        target = FPosition + (code == SB_PAGEUP ? -1 : 1) * std::max(1, LargeChange);
+    else
+        target = ScrollRequestPosition(Handle(), SB_CTL, code, FPosition, std::max(1, SmallChange));
+    if (target)
+        SetPosition(*target);
+    m.Result = 0;
+    return true;
+}
