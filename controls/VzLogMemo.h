@@ -94,12 +94,13 @@ struct TMemoHighlightSwitches {
 TColor MemoBackground(bool dark, bool lite);
 
 #ifdef _WIN32
+#include "controls/componentseams.h"
 #include "platform/editor/synedit.h"
 #include "platform/forms/extctrls.h"
 
 class TStringList;
 
-class TVzLogMemo : public TSynEdit {
+class TVzLogMemo : public TSynEdit, public TTextCursorControl {
 public:
     explicit TVzLogMemo(TComponent* AOwner);
     ~TVzLogMemo() override;
@@ -125,6 +126,7 @@ public:
     void Setaaa_KeyLines(const std::vector<std::string>& lines) { FKeyLines = lines; }
     bool aaa_DarkModeLite = false;
 
+    void SetTextCursor(TCursor cursor) override { SetCursor(cursor); }
     void ApplyMemoStyle();
     void HighlightUrls();
     void OpenUrlAtLine();

@@ -1,6 +1,5 @@
 #include "controls/componentseams.h"
 
-#include "controls/VzLogMemo.h"
 #include "controls/VzPageControl.h"
 #include "controls/mySkinMenu.h"
 #include "controls/mySkinToolbar.h"
@@ -34,9 +33,8 @@ void InstallComponentSeams() {
                 walk(*pages->GetPage(i));
             return true;
         }
-        if (dynamic_cast<TVzLogMemo*>(&control)) {
-            // A text view shows the text cursor where others show the default one.
-            control.SetCursor(cursor == crDefault ? crIBeam : cursor);
+        if (auto* text = dynamic_cast<TTextCursorControl*>(&control)) {
+            text->SetTextCursor(cursor == crDefault ? crIBeam : cursor);
             return true;
         }
         if (auto* sheet = dynamic_cast<TVzTabSheet*>(&control)) {

@@ -32,8 +32,13 @@ void TMyMenuSkinMgr::HookMenu(TPopupMenu& menu) {
     if (Dark)
         SetMenuBackground(menu);
     HideMenuSeparators(menu);
-    for (TMenuItem* item : menu.Items()->Items())
+    // A carried menu's items are not components of the form: its submenus (one level down) are
+    // hooked here too.
+    for (TMenuItem* item : menu.Items()->Items()) {
         Hook(*item);
+        for (TMenuItem* sub : item->Items())
+            Hook(*sub);
+    }
 }
 
 void TMyMenuSkinMgr::HookFormMenus() {

@@ -35,7 +35,6 @@ void ApplyDarkMode(TForm& form) {
 void SetDarkWindowTheme(TControl& control) {
     if (!IsDarkMode() || !OptionalApi().SetWindowTheme)
         return;
-    // The HTML view gets its theme here once it exists; no other control has a dark one.
     auto* window = dynamic_cast<TWinControl*>(&control);
     if (!window)
         return;
@@ -47,8 +46,17 @@ void SetDarkWindowTheme(TControl& control) {
              kind == "TVzLogMemo" || kind == "TVzScrollBox" ||
              dynamic_cast<TLazVirtualStringTree*>(&control))
         theme = L"DarkMode_Explorer";
-    if (theme)
-        OptionalApi().SetWindowTheme(window->Handle(), theme, nullptr);
+    else if (kind == "TWebViewLite")
+        theme = L"DarkMode_Explorer";
+    if (!theme)
+        return;
+    OptionalApi().SetWindowTheme(window->Handle(), theme, nullptr);
+    // The HTML view's two scroll bars are windows of their own.
+    if (kind == "TWebViewLite")
+        for (TControl* child : window->Controls())
+            if (child->ClassName() == "TScrollBar")
+                OptionalApi().SetWindowTheme(static_cast<TWinControl*>(child)->Handle(), theme,
+                                             nullptr);
 }
 
 void DarkFirstPaintNudge(TWinControl& control) {

@@ -136,3 +136,16 @@ TConverterCall ConverterCallFor(TImageConversion kind, std::string_view tempFold
                       (svg ? "/SVG" : "/WEBP");
     return call;
 }
+
+std::string ImageTraceName(std::string_view url) {
+    std::string shown(url);
+    const std::size_t scheme = shown.find("://");
+    if (scheme != std::string::npos) {
+        const std::size_t hostStart = scheme + 3;
+        const std::size_t hostEnd = std::min(shown.find_first_of("/?#", hostStart), shown.size());
+        const std::size_t at = shown.rfind('@', hostEnd - 1);
+        if (at != std::string::npos && at >= hostStart && at < hostEnd)
+            shown.erase(hostStart, at + 1 - hostStart);
+    }
+    return "Download: " + shown;
+}

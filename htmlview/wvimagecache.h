@@ -106,8 +106,12 @@ TImageConversion ImageConversionFor(std::string_view data);
 struct TConverterCall {
     std::string SourceFile, OutputFile, Parameters;
 };
-// The files and the parameter text for a conversion: tempFolder (with its trailing backslash, or
-// empty for the current folder) + id + the kind's extension, the output + ".bmp", and
+// The files and the parameter text for a conversion: tempFolder (with its trailing backslash)
+// + id + the kind's extension, the output + ".bmp", and
 // /file="source" /out="output" /SVG (or /WEBP).
 TConverterCall ConverterCallFor(TImageConversion kind, std::string_view tempFolder,
                                 std::string_view id);
+
+// The name a download's worker is traced by: "Download: " and the address without a user name
+// and password, which a trace must not show.
+std::string ImageTraceName(std::string_view url);

@@ -54,7 +54,16 @@ TWVMenuState WVContextMenu(bool selection, const std::string& pageAddress, bool 
 }
 
 std::string WVViewerParameter(const std::string& pageAddress) {
-    return "/url=\"" + pageAddress + "\"";
+    // The address stays one argument: a double quote in it is written as %22, and backslashes
+    // before the closing quote are doubled so that they do not escape it.
+    std::string address;
+    for (const char c : pageAddress)
+        address += c == '"' ? std::string("%22") : std::string(1, c);
+    std::size_t trailing = 0;
+    while (trailing < address.size() && address[address.size() - 1 - trailing] == '\\')
+        ++trailing;
+    address.append(trailing, '\\');
+    return "/url=\"" + address + "\"";
 }
 
 std::optional<TWVWrapChoice> WVWrapChoice(int answer) {

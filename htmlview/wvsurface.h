@@ -30,7 +30,8 @@ struct TWVMenuState {
 };
 TWVMenuState WVContextMenu(bool selection, const std::string& pageAddress, bool viewerPresent,
                            bool developer);
-// The external viewer's parameter for a page.
+// The external viewer's parameter for a page: /url="address", the address kept one argument
+// (a double quote as %22, backslashes before the closing quote doubled).
 std::string WVViewerParameter(const std::string& pageAddress);
 inline constexpr const char* WVViewerProgram = "zuvhtmlview.exe";
 

@@ -153,3 +153,15 @@ std::optional<TWVFindHit> TWVFind::Previous(const TWVPars& page) {
     }
     return std::nullopt;
 }
+
+void TWVResizeTimer::Resized(std::uint32_t now) {
+    FResizeTick = now;
+    FEnabled = true;
+}
+
+bool TWVResizeTimer::Tick(std::uint32_t now, bool mapCurrent) {
+    if (!FEnabled || now - FResizeTick < 501)
+        return false;
+    FEnabled = false;
+    return !mapCurrent;
+}

@@ -51,6 +51,20 @@ TRect SideBarViewport(std::int32_t firstLine, std::int32_t visibleCount, std::in
 std::int32_t SideBarJumpLine(std::int32_t y, std::int32_t height, std::int32_t lineCount,
                              std::int32_t max, std::int32_t pageSize);
 
+// The side bar's redraw after resizing: each resize restarts the wait; the first tick 501 ms or
+// more after the last resize ends it and redraws the map, unless it is current for the height.
+class TWVResizeTimer {
+public:
+    bool Enabled() const { return FEnabled; }
+    void Resized(std::uint32_t now);
+    // True when the map is to be drawn again now.
+    bool Tick(std::uint32_t now, bool mapCurrent);
+
+private:
+    bool FEnabled = false;
+    std::uint32_t FResizeTick = 0;
+};
+
 // ---- find ----
 
 struct TWVFindHit {

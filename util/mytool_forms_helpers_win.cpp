@@ -38,15 +38,16 @@ void SetTreeCursor(TControl& control, TCursor cursor) {
         SetChildrenCursor(*form, cursor);
         return;
     }
+    // The library's controls first: its HTML view is a panel with a cursor setter of its own.
+    const auto& library = UtilitySeams().SetLibraryControlCursor;
+    if (library &&
+        library(control, cursor, [cursor](TControl& child) { SetTreeCursor(child, cursor); }))
+        return;
     if (auto* panel = dynamic_cast<TPanel*>(&control)) {
         panel->SetCursor(cursor);
         SetChildrenCursor(*panel, cursor);
         return;
     }
-    const auto& library = UtilitySeams().SetLibraryControlCursor;
-    if (library &&
-        library(control, cursor, [cursor](TControl& child) { SetTreeCursor(child, cursor); }))
-        return;
     if (dynamic_cast<TLabel*>(&control) || dynamic_cast<TCheckBox*>(&control))
         control.SetCursor(cursor);
 }

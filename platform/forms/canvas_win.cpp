@@ -3,9 +3,9 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 static_assert(sizeof(TPoint) == sizeof(POINT) && offsetof(TPoint, X) == offsetof(POINT, x) &&
                   offsetof(TPoint, Y) == offsetof(POINT, y),
@@ -434,14 +434,15 @@ bool TBitmap::LoadFromBmpBytes(std::string_view bytes) {
         return false;
     // The rows as the header describes them must lie inside the bytes.
     const std::uint64_t stride = (std::uint64_t(width) * header.biBitCount + 31) / 32 * 4;
-    if (header.biCompression == BI_RGB && stride * std::uint64_t(height) > bytes.size() - file.bfOffBits)
+    if (header.biCompression == BI_RGB &&
+        stride * std::uint64_t(height) > bytes.size() - file.bfOffBits)
         return false;
     SetSize(width, height);
     if (!FHandle)
         return false;
     GdiFlush();
-    const int rows = SetDIBits(nullptr, FHandle.Get(), 0, UINT(height), bytes.data() + file.bfOffBits,
-                               info, DIB_RGB_COLORS);
+    const int rows = SetDIBits(nullptr, FHandle.Get(), 0, UINT(height),
+                               bytes.data() + file.bfOffBits, info, DIB_RGB_COLORS);
     if (rows <= 0) {
         SetSize(0, 0);
         return false;

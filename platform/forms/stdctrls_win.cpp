@@ -670,8 +670,8 @@ void TScrollBar::SetPageSize(int pageSize) {
 void TScrollBar::UpdateInfo() {
     if (!HandleAllocated())
         return;
-    SCROLLINFO info{sizeof(info), SIF_ALL | SIF_DISABLENOSCROLL, FMin, FMax, UINT(FPageSize),
-                    FPosition, 0};
+    SCROLLINFO info{
+        sizeof(info), SIF_ALL | SIF_DISABLENOSCROLL, FMin, FMax, UINT(FPageSize), FPosition, 0};
     SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
 }
 

@@ -29,6 +29,8 @@ public:
     // Waits for the thread to end; on the main thread, serving synchronised calls meanwhile.
     void WaitFor();
     bool Finished() const { return FFinished; }
+    // The thread object deletes itself once Execute has ended (nobody may wait for it then).
+    bool FreeOnTerminate = false;
     std::uint32_t ThreadID() const { return FThreadId; }
     HANDLE Handle() const { return FHandle; }
 

@@ -92,6 +92,8 @@ unsigned long __stdcall TThread::ThreadProc(void* self) {
         }
     }
     thread->FFinished = true;
+    if (thread->FreeOnTerminate)
+        delete thread;
     return 0;
 }
 

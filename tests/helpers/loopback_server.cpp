@@ -151,3 +151,90 @@ std::uint16_t RefusedLoopbackPort() {
     closesocket(BoundLoopbackSocket(port));
     return port;
 }
+
+// ---- TLoopbackSite ----
+
+TLoopbackSite::TLoopbackSite() {
+    const SOCKET listener = BoundLoopbackSocket(FPort);
+    listen(listener, 64);
+    FListener = listener;
+    FThread = std::thread([this] { Accept(); });
+}
+
+TLoopbackSite::~TLoopbackSite() {
+    FStopping = true;
+    FThread.join();
+    for (std::thread& client : FClients)
+        client.join();
+    closesocket(static_cast<SOCKET>(FListener));
+}
+
+void TLoopbackSite::Add(const std::string& path, TLoopbackAnswer answer) {
+    const std::lock_guard<std::mutex> guard(FLock);
+    FAnswers.emplace_back(path, std::move(answer));
+}
+
+std::string TLoopbackSite::Url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(FPort) + std::string(path);
+}
+
+int TLoopbackSite::RequestsFor(const std::string& path) const {
+    const std::lock_guard<std::mutex> guard(FLock);
+    return int(std::count(FRequested.begin(), FRequested.end(), path));
+}
+
+int TLoopbackSite::TotalRequests() const {
+    const std::lock_guard<std::mutex> guard(FLock);
+    return int(FRequested.size());
+}
+
+int TLoopbackSite::MostAtOnce() const {
+    const std::lock_guard<std::mutex> guard(FLock);
+    return FMostAtOnce;
+}
+
+void TLoopbackSite::Accept() {
+    const SOCKET listener = static_cast<SOCKET>(FListener);
+    while (!FStopping) {
+        if (!Readable(listener, 50))
+            continue;
+        const SOCKET client = accept(listener, nullptr, nullptr);
+        if (client == INVALID_SOCKET)
+            continue;
+        FClients.emplace_back([this, client] { Answer(client); });
+    }
+}
+
+void TLoopbackSite::Answer(std::uintptr_t socket) {
+    const SOCKET client = static_cast<SOCKET>(socket);
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        FMostAtOnce = std::max(FMostAtOnce, ++FOpen);
+    }
+    const std::string head = ReadHead(client, TClock::now() + std::chrono::seconds(10));
+    // "GET /path HTTP/1.1"
+    const std::size_t from = head.find(' ') + 1;
+    const std::string path = head.substr(from, head.find(' ', from) - from);
+    TLoopbackAnswer answer = HttpAnswer("404 Not Found", "Content-Type: text/html\r\n",
+                                        "<html><body>not here</body></html>");
+    {
+        const std::lock_guard<std::mutex> guard(FLock);
+        FRequested.push_back(path);
+        for (const auto& [known, known_answer] : FAnswers)
+            if (known == path)
+                answer = known_answer;
+    }
+    for (const TLoopbackAnswer::TPiece& piece : answer.Pieces) {
+        SendAll(client, piece.Bytes);
+        for (std::uint32_t waited = 0; waited < piece.PauseMs && !FStopping; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    shutdown(client, SD_SEND);
+    // The client reads to the end; the connection counts as open until it has.
+    char drain[256];
+    while (!FStopping && Readable(client, 50) && recv(client, drain, sizeof drain, 0) > 0) {
+    }
+    closesocket(client);
+    const std::lock_guard<std::mutex> guard(FLock);
+    --FOpen;
+}

@@ -61,3 +61,35 @@ private:
 
 // A port on 127.0.0.1 on which nothing listens: bound, then closed.
 std::uint16_t RefusedLoopbackPort();
+
+// A site on 127.0.0.1 that answers each request by its path (a path it does not know gets a 404),
+// every connection on a thread of its own, and counts the requests per path and the most
+// connections it had open at once. It stops when it is destroyed.
+class TLoopbackSite {
+public:
+    TLoopbackSite();
+    ~TLoopbackSite();
+    TLoopbackSite(const TLoopbackSite&) = delete;
+    TLoopbackSite& operator=(const TLoopbackSite&) = delete;
+
+    // Set before the first request for the path.
+    void Add(const std::string& path, TLoopbackAnswer answer);
+    std::string Url(std::string_view path) const;
+    int RequestsFor(const std::string& path) const;
+    int TotalRequests() const;
+    int MostAtOnce() const;
+
+private:
+    void Accept();
+    void Answer(std::uintptr_t client);
+
+    std::uintptr_t FListener;
+    std::uint16_t FPort = 0;
+    mutable std::mutex FLock;
+    std::vector<std::pair<std::string, TLoopbackAnswer>> FAnswers;
+    std::vector<std::string> FRequested;
+    int FOpen = 0, FMostAtOnce = 0;
+    std::atomic<bool> FStopping{false};
+    std::vector<std::thread> FClients;
+    std::thread FThread;
+};

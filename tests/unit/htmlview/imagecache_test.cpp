@@ -107,3 +107,14 @@ TEST(ImageCache, ConverterCall) {
               "/file=\"7.webp\" /out=\"7.bmp\" /WEBP");
     EXPECT_TRUE(ConverterCallFor(TImageConversion::None, "", "1").Parameters.empty());
 }
+
+TEST(ImageCache, TraceNameShowsNoCredentials) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://host/a.png", "Download: http://host/a.png"},
+        {"https://user:secret@host:8080/a.png?x=1", "Download: https://host:8080/a.png?x=1"},
+        {"http://me@host/p@q.png", "Download: http://host/p@q.png"},
+        {"C:\\pics\\a.png", "Download: C:\\pics\\a.png"},
+    };
+    for (const auto& [url, name] : cases)
+        EXPECT_EQ(ImageTraceName(url), name) << url;
+}

@@ -35,7 +35,14 @@ TEST(WVSurface, ContextMenuAndChoices) {
               (TWVMenuState{true, true, false, true}));
     EXPECT_EQ(WVContextMenu(false, "https://a.example/", true, false),
               (TWVMenuState{false, true, true, false}));
-    EXPECT_EQ(WVViewerParameter("https://a.example/p"), "/url=\"https://a.example/p\"");
+    const std::pair<const char*, const char*> parameters[] = {
+        {"https://a.example/p", "/url=\"https://a.example/p\""},
+        {"https://a.example/a\"b", "/url=\"https://a.example/a%22b\""},
+        {"C:\\pages\\", "/url=\"C:\\pages\\\\\""},
+        {"x\" /evil", "/url=\"x%22 /evil\""},
+    };
+    for (const auto& [address, parameter] : parameters)
+        EXPECT_EQ(WVViewerParameter(address), parameter) << address;
     EXPECT_EQ(WVWrapChoice(1), (TWVWrapChoice{70, false}));
     EXPECT_EQ(WVWrapChoice(4), (TWVWrapChoice{70, true}));
     EXPECT_EQ(WVWrapChoice(5), (TWVWrapChoice{40, false}));

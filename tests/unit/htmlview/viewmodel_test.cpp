@@ -73,3 +73,31 @@ TEST(ViewModel, FindForwardsAndBack) {
     TWVPars empty(measurer);
     EXPECT_FALSE(find.First(empty, "beta"));
 }
+
+TEST(ViewModel, ResizesWithinHalfASecondRedrawTheMapOnce) {
+    TWVResizeTimer timer;
+    int draws = 0;
+    std::uint32_t now = 1000;
+    const auto tickUntil = [&](std::uint32_t end) {
+        for (; now < end; now += 50)
+            draws += timer.Tick(now, false);
+    };
+    timer.Resized(now); // three resizes, 200 ms apart
+    tickUntil(1200);
+    timer.Resized(now);
+    tickUntil(1400);
+    timer.Resized(now);
+    tickUntil(1950);
+    EXPECT_EQ(draws, 0) << "500 ms after the last resize: still waiting";
+    tickUntil(2100);
+    EXPECT_EQ(draws, 1) << "once, at the first tick 501 ms after the last resize";
+    EXPECT_FALSE(timer.Enabled());
+    timer.Resized(now);
+    now += 600;
+    EXPECT_FALSE(timer.Tick(now, true)) << "a map current for the height is not drawn again";
+    EXPECT_FALSE(timer.Enabled());
+    TWVResizeTimer wrapped;
+    wrapped.Resized(0xFFFFFF00u);
+    EXPECT_FALSE(wrapped.Tick(0x00000010u, false)) << "the tick count wrapping around";
+    EXPECT_TRUE(wrapped.Tick(0x00000200u, false));
+}
