@@ -1,9 +1,12 @@
 // The HTML tokenizer against libxml2's HTML parser (SAX, empty callbacks) and gumbo (which
 // builds a tree too) on the same generated pages; its growth on long and on hostile pages; the
-// page parser of the light HTML view and one paint's copy of its visible lines.
+// page parser of the light HTML view, one paint's copy of its visible lines and the text
+// surface's whole paint of them onto a recording target.
+#include "bench/article_page.h"
 #include "markup/myhtmlparser.h"
 #include "markup/myhtmlscan.h"
 #include "markup/wvlayout.h"
+#include "tests/unit/htmlview/recording_paint_target.h"
 #include "tests/unit/markup/fake_wv_measurer.h"
 
 #include <benchmark/benchmark.h>
@@ -22,38 +25,6 @@ namespace {
 std::size_t Bytes(std::size_t mebibytes) {
     const std::size_t bytes = mebibytes << 20;
     return std::getenv("DRIFTPAD_BENCH_SMOKE") ? bytes / 8 : bytes;
-}
-
-// Pieces of a page shape, repeated with random words until the size is reached.
-std::string Repeat(std::size_t size, std::uint32_t seed,
-                   const std::function<std::string(std::mt19937&)>& piece) {
-    std::mt19937 random(seed);
-    std::string page = "<html><head><title>Bench</title></head><body>\n";
-    while (page.size() < size)
-        page += piece(random);
-    return page + "</body></html>\n";
-}
-
-std::string Word(std::mt19937& random) {
-    static const char* words[] = {"launcher", "portable",    "drive", "menu",
-                                  "entry",    "caf&eacute;", "&amp;", "window",
-                                  "&#8226;",  "search",      "key",   "tray"};
-    return words[random() % 12];
-}
-
-std::string Words(std::mt19937& random, int n) {
-    std::string text;
-    for (int i = 0; i < n; ++i)
-        text += (i ? " " : "") + Word(random);
-    return text;
-}
-
-std::string ArticlePage(std::size_t size) {
-    return Repeat(size, 1, [](std::mt19937& r) {
-        return "<h2 class=\"title\">" + Words(r, 4) + "</h2><p>" + Words(r, 12) +
-               " <a href=\"http://example.com/" + std::to_string(r() % 1000) + ".html\">" +
-               Words(r, 2) + "</a> " + Words(r, 8) + " &copy; <b>" + Words(r, 2) + "</b>.</p>\n";
-    });
 }
 
 std::string TablesPage(std::size_t size) {
@@ -200,6 +171,39 @@ void BM_CopyVisibleLines_60(benchmark::State& state) {
         visible.CopyVisibleLines(doc, 100, 60, true);
 }
 BENCHMARK(BM_CopyVisibleLines_60)->Unit(benchmark::kMicrosecond);
+
+int Unscaled(int n) {
+    return n;
+}
+
+// What the text surface does for one paint of 60 rows: the visible copy rebuilt, then the rows
+// painted onto a target that records the calls.
+void BM_SurfacePaintPlan_60(benchmark::State& state) {
+    TFakeWVMeasurer measurer;
+    TWVPars doc(measurer);
+    doc.ParseHtml(ArticlePage(64 << 10), 800, true, false, "");
+    TWVPars visible(measurer);
+    TRecordingPaintTarget target;
+    TWVPaintState paint;
+    paint.ClientWidth = 800;
+    paint.FirstLine = 100;
+    paint.LineHeight = 16;
+    paint.SpaceWidth = 6;
+    paint.Scale = Unscaled;
+    const long long measuredBefore = measurer.Calls;
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        visible.Reset();
+        visible.CopyVisibleLines(doc, paint.FirstLine, 60, true);
+        target.Calls.clear();
+        WVPaintPage(doc, visible, paint, target);
+        calls = target.Calls.size();
+    }
+    state.counters["measures"] = benchmark::Counter(double(measurer.Calls - measuredBefore),
+                                                    benchmark::Counter::kAvgIterations);
+    state.counters["paint_calls"] = double(calls);
+}
+BENCHMARK(BM_SurfacePaintPlan_60)->Unit(benchmark::kMicrosecond);
 
 const int Registered = [] {
     for (const char* shape : Shapes) {

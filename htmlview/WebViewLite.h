@@ -14,11 +14,13 @@
 #include "platform/forms/panels.h"
 #include "platform/forms/stdctrls.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class TWebViewLite;
 
@@ -119,8 +121,15 @@ private:
     bool FBold = false;
     int FLineHeight = -1, FSpaceWidth = -1;
     int FLastWidth = -1, FLastHeight = -1, FLastFirst = -1, FLastVisible = -1;
-    // Measures text while the surface has no window; the font follows the surface's.
+    // The text font in each combination of bold, underline and strike-out, made once per font:
+    // runs of other styles follow each other at every paint and every layout.
+    HFONT StyledFont(bool bold, bool underline, bool strikeOut);
+    std::array<std::unique_ptr<TFont>, 8> FStyledFonts;
+    // Measures text while the surface has no window.
     TBitmap FMeasure{1, 1};
+    // Widths of short runs already measured, plain and bold: the visible copy measures the same
+    // words at every paint.
+    std::unordered_map<std::string, int> FWidths[2];
     std::uintptr_t FPictureSurfaceId = 0;
     std::map<std::string, std::unique_ptr<TBitmap>> FPictures;
     std::unique_ptr<TBitmap> FPictureMode;

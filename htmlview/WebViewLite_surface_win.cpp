@@ -9,6 +9,7 @@
 #include "htmlview/wvimages.h"
 #include "htmlview/wvsurface.h"
 #include "platform/forms/forms.h"
+#include "platform/text.h"
 #include "util/mytool_clipboard.h"
 #include "util/mytool_dpi.h"
 #include "util/mytool_forms.h"
@@ -48,23 +49,18 @@ public:
         TFont& font = FCanvas.Font();
         const TColor savedColor = font.Color();
         const TColor savedBrush = FCanvas.Brush().Color();
-        const TFontStyles savedStyle = font.Style();
         const bool dark = FSurface.Dark;
         font.SetColor(Resolved(text, DefaultTextColor(dark)));
         FCanvas.Brush().SetColor(Resolved(background, DefaultBackground(clNone, dark)));
-        TFontStyles style = savedStyle;
-        if (block.Bold)
-            style.Include(TFontStyle::fsBold);
-        if (block.Underline || !block.Link.empty())
-            style.Include(TFontStyle::fsUnderline);
-        if (block.StrikeOut)
-            style.Include(TFontStyle::fsStrikeOut);
-        font.SetStyle(style);
+        const HDC dc = FCanvas.Handle();
+        const HGDIOBJ plain =
+            SelectObject(dc, FSurface.StyledFont(block.Bold, block.Underline || !block.Link.empty(),
+                                                 block.StrikeOut));
         TRect r = rect;
         DrawCanvasText(FCanvas, block.Text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(dc, plain);
         font.SetColor(savedColor);
         FCanvas.Brush().SetColor(savedBrush);
-        font.SetStyle(savedStyle);
     }
     void Picture(const std::string& address, bool largeImage, const TRect& rect) override {
         TBitmap* picture = Cached(address, largeImage);
@@ -119,6 +115,7 @@ TInnerPanel::TInnerPanel(TWebViewLite& view)
     };
     DeveloperMode = [] { return DeveloperFlag(); };
     FPictureSurfaceId = RegisterImageSurface(*this);
+    SetCursor(crIBeam);
     SetTextFont(false);
     BuildMenu();
 }
@@ -140,20 +137,56 @@ void TInnerPanel::SetTextFont(bool monospaced) {
     font.SetPitch(monospaced ? TFontPitch::fpFixed : TFontPitch::fpDefault);
     font.SetQuality(TFontQuality::fqCleartypeNatural);
     FMeasure.Canvas().Font().Assign(font);
-    FMeasure.Canvas().Font().SetStyle(FBold ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
+    FMeasure.Canvas().Font().SetStyle({});
+    for (auto& styled : FStyledFonts)
+        styled.reset();
+    for (auto& widths : FWidths)
+        widths.clear();
     FLineHeight = FSpaceWidth = -1;
     FPictures.clear();
 }
 
+HFONT TInnerPanel::StyledFont(bool bold, bool underline, bool strikeOut) {
+    std::unique_ptr<TFont>& styled =
+        FStyledFonts[std::size_t(bold | underline << 1 | strikeOut << 2)];
+    if (!styled) {
+        styled = std::make_unique<TFont>();
+        styled->Assign(Font());
+        TFontStyles style;
+        if (bold)
+            style.Include(TFontStyle::fsBold);
+        if (underline)
+            style.Include(TFontStyle::fsUnderline);
+        if (strikeOut)
+            style.Include(TFontStyle::fsStrikeOut);
+        styled->SetStyle(style);
+    }
+    return styled->Handle();
+}
+
 void TInnerPanel::SetBold(bool bold) {
-    if (bold == FBold)
-        return;
     FBold = bold;
-    FMeasure.Canvas().Font().SetStyle(bold ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
 }
 
 int TInnerPanel::TextWidth(std::string_view text) {
-    return FMeasure.Canvas().TextWidth(text);
+    constexpr std::size_t CachedLength = 32, CacheLimit = 50000;
+    auto& widths = FWidths[FBold];
+    if (text.size() <= CachedLength) {
+        if (const auto found = widths.find(std::string(text)); found != widths.end())
+            return found->second;
+    }
+    const HDC dc = FMeasure.Canvas().Handle();
+    const HGDIOBJ plain = SelectObject(dc, StyledFont(FBold, false, false));
+    const std::wstring wide = Utf8ToWide(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, plain);
+    if (text.size() <= CachedLength) {
+        if (widths.size() >= CacheLimit)
+            widths.clear();
+        widths.emplace(text, size.cx);
+    }
+    return size.cx;
 }
 
 int TInnerPanel::LineHeight() {

@@ -211,5 +211,6 @@ int wmain(int argc, wchar_t** argv) {
     RunQuickStartBench(count / 10, count / 2, repetitions);
     RunProfilerBench(repetitions);
     RunLogMemoBench(count, repetitions);
+    RunHtmlViewBench(repetitions);
     return 0;
 }

@@ -42,3 +42,5 @@ void RunQuickStartBench(int ownEntries, int startMenuEntries, int repetitions);
 void RunProfilerBench(int repetitions);
 // The log memo filled while shown (bench_memo_win.cpp): lines and ten times as many.
 void RunLogMemoBench(int lines, int repetitions);
+// The HTML view's paint against plain DrawTextW, and a 1 MiB load (bench_htmlview_win.cpp).
+void RunHtmlViewBench(int repetitions);

@@ -274,7 +274,7 @@ TEST_F(HtmlView, APageWithHeadingsLinksAListAndATable) {
     View->LoadHtml(Article, "https://driftpad.example/article", "");
     ShowAndPump();
     EXPECT_EQ(View->Surface()->Font().Name(), "Verdana");
-    EXPECT_EQ(View->Surface()->Cursor(), crDefault);
+    EXPECT_EQ(View->Surface()->Cursor(), crIBeam);
     const TWVPars& doc = View->Surface()->Document();
     ASSERT_GT(doc.LineCount(), 10);
     EXPECT_TRUE(doc.HasTableLayout());
@@ -458,6 +458,68 @@ TEST_F(HtmlView, PicturesSwitchedOffRequestNothing) {
     EXPECT_FALSE(View->PicturesShown());
 }
 
+TEST_F(HtmlView, TheDownloadHookAndLocalFiles) {
+    TLoopbackSite site;
+    const std::string png = EncodePicture(GUID_ContainerFormatPng, 20, 20, false);
+    std::vector<std::string> hooked;
+    DownloadHook = [&](const std::string& url) {
+        hooked.push_back(url); // on a worker; read after it delivered
+        return png;
+    };
+    // A picture beside the page, named relative to the base folder.
+    const std::string folder = TempFolder() + "htmlview-local\\";
+    std::filesystem::create_directories(std::filesystem::path(Utf8ToWide(folder)));
+    std::ofstream(std::filesystem::path(Utf8ToWide(folder + "near.png")), std::ios::binary) << png;
+    View->ImagesEnabled = true;
+    View->LoadHtml("<p><img src='" + site.Url("/hooked.png") +
+                       "' width=16 height=16> <img src='near.png' width=16 height=16></p>",
+                   "", folder);
+    ShowAndPump();
+    const auto arrived = [](const std::string& url) {
+        const TWVImageItem* item = CachedItem(url, false);
+        return item && !item->Downloading;
+    };
+    ASSERT_TRUE(PumpUntil(
+        [&] { return arrived(site.Url("/hooked.png")) && arrived(folder + "near.png"); }, 15000));
+    DownloadHook = nullptr;
+    EXPECT_EQ(hooked, (std::vector<std::string>{site.Url("/hooked.png")}));
+    EXPECT_EQ(site.TotalRequests(), 0) << "the hook replaces the download";
+    EXPECT_EQ(BmpSize(CachedItem(folder + "near.png", false)->Picture),
+              (TImageSize{LineHeight(), LineHeight()}))
+        << "read from the disk";
+}
+
+TEST_F(HtmlView, APictureArrivingAfterItsViewWentIsDropped) {
+    TLoopbackSite site;
+    const std::string body = EncodePicture(GUID_ContainerFormatPng, 20, 20, false);
+    TLoopbackAnswer slow = HttpAnswer("200 OK", "", body);
+    const std::string whole = slow.Pieces[0].Bytes;
+    slow.Pieces = {{whole.substr(0, whole.size() - body.size()), 700},
+                   {whole.substr(whole.size() - body.size()), 0}};
+    site.Add("/late.png", slow);
+    View->ImagesEnabled = true;
+    View->LoadHtml("<p><img src='" + site.Url("/late.png") + "' width=16 height=16></p>", "",
+                   TempFolder());
+    ShowAndPump();
+    ASSERT_NE(CachedItem(site.Url("/late.png"), false), nullptr);
+    // The view goes while its picture is still on the way; a new one may get its window.
+    Free(Form);
+    Form = CreateForm<TTestForm>(nullptr);
+    View = new TWebViewLite(Form);
+    View->SetParent(Form);
+    View->SetAlign(TAlign::alClient);
+    ShowAndPump();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const TWVImageItem* item = CachedItem(site.Url("/late.png"), false);
+            return item && !item->Downloading;
+        },
+        10000));
+    Pump(10);
+    EXPECT_FALSE(CachedItem(site.Url("/late.png"), false)->Picture.empty())
+        << "the cache keeps the picture for the next page";
+}
+
 TEST_F(HtmlView, SvgThroughTheConverterLeavesNoFiles) {
     TLoopbackSite site;
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg'><rect/></svg>";
@@ -497,6 +559,32 @@ TEST_F(HtmlView, SvgThroughTheConverterLeavesNoFiles) {
               ScalePicture(FallbackPicture(), lh, false));
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(Utf8ToWide(folder))))
         << "the converter's files are gone";
+    // Without a folder of its own the converter works in the temporary folder.
+    const auto count = [](const std::string& dir) {
+        int n = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(Utf8ToWide(dir)))) {
+            const std::wstring ext = entry.path().extension().wstring();
+            n += ext == L".svg" || ext == L".bmp";
+        }
+        return n;
+    };
+    const int before = count(TempFolder());
+    site.Add("/three.svg", HttpAnswer("200 OK", "", svg));
+    ImageTempFolder.clear();
+    ImageConverterPath = STUB_CONVERTER;
+    View->LoadHtml("<p><img src='" + site.Url("/three.svg") + "' width=16 height=16></p>", "",
+                   TempFolder());
+    Pump(3);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const TWVImageItem* item = CachedItem(site.Url("/three.svg"), false);
+            return item && !item->Downloading;
+        },
+        20000));
+    EXPECT_EQ(PixelOfBmp(CachedItem(site.Url("/three.svg"), false)->Picture, lh / 2, lh / 2),
+              TColor(0x00C000));
+    EXPECT_EQ(count(TempFolder()), before);
 }
 
 TEST_F(HtmlView, ADragSelectsAndCCopiesTheRows) {
