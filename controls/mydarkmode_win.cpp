@@ -3,6 +3,7 @@
 #include "controls/VzPanel.h"
 #include "platform/editor/synedit.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/formfile.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/stdctrls.h"
 #include "platform/optionalapi.h"
@@ -43,10 +44,8 @@ void SetDarkWindowTheme(TControl& control) {
     if (kind == "TVzEdit" || kind == "TVzComboBox" || kind == "TVzSpinEdit")
         theme = L"DarkMode_CFD";
     else if (kind == "TVzMemo" || kind == "TVzButton" || kind == "TVzBitBtn" ||
-             kind == "TVzLogMemo" || kind == "TVzScrollBox" ||
+             kind == "TVzLogMemo" || kind == "TVzScrollBox" || kind == "TWebViewLite" ||
              dynamic_cast<TLazVirtualStringTree*>(&control))
-        theme = L"DarkMode_Explorer";
-    else if (kind == "TWebViewLite")
         theme = L"DarkMode_Explorer";
     if (!theme)
         return;
@@ -125,6 +124,9 @@ void WrapInThemedPanel(TControl& control) {
     // The panel draws the frame: edit controls and the editor lose their own.
     if (auto* editor = dynamic_cast<TSynEdit*>(&control)) {
         editor->SetBorder(false);
+    } else if (control.ClassName() == "TWebViewLite") {
+        // The HTML view lives in a library above this one: its published setting is set.
+        control.SetProperty("aaa_Border", TFormValue{TFormValue::Kind::Ident, 0, "False", {}});
     } else if (auto* edit = dynamic_cast<TEdit*>(&control); edit && edit->HandleAllocated()) {
         const HWND h = edit->Handle();
         SetWindowLongPtrW(h, GWL_EXSTYLE,

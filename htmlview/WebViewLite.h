@@ -230,6 +230,7 @@ private:
     void SideBarTick();
     void Resized();
     void ShowHit(const TWVFindHit& hit);
+    void RunFind(const std::function<void()>& search);
 
     TScrollBar* FVBar = nullptr;
     TScrollBar* FHBar = nullptr;

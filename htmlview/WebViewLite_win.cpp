@@ -443,46 +443,51 @@ void TWebViewLite::ShowHit(const TWVFindHit& hit) {
     FSurface->Invalidate();
 }
 
-void TWebViewLite::FindFirst(const std::string& word) {
+// One search at a time; the view may go while a search pumps messages.
+void TWebViewLite::RunFind(const std::function<void()>& search) {
     if (!FindEnabled || FFindRunning)
         return;
     FFindRunning = true;
     const std::shared_ptr<bool> alive = FAlive;
-    FSurface->SearchWord = word;
-    FSurface->FoundStart = FSurface->FoundEnd = TWVTextPos{};
-    const auto hit = FFind.First(FSurface->Document(), word);
-    if (hit) {
-        ShowHit(*hit);
-    } else if (FSurface->Document().LineCount() > 0 && !word.empty()) {
-        FSurface->ClearSelection();
-        FSurface->Invalidate();
-    } else {
-        FSurface->Invalidate();
-    }
+    search();
     if (*alive)
         FFindRunning = false;
+}
+
+void TWebViewLite::FindFirst(const std::string& word) {
+    RunFind([&] {
+        FSurface->SearchWord = word;
+        FSurface->FoundStart = FSurface->FoundEnd = TWVTextPos{};
+        const TWVPars& doc = FSurface->Document();
+        const auto hit = FFind.First(doc, word);
+        if (doc.LineCount() == 0)
+            return;
+        if (hit) {
+            ShowHit(*hit);
+            return;
+        }
+        if (!word.empty())
+            FSurface->ClearSelection();
+        FSurface->Invalidate();
+    });
 }
 
 void TWebViewLite::FindNext() {
-    if (!FindEnabled || FFindRunning || FSurface->SearchWord.empty())
+    if (FSurface->SearchWord.empty())
         return;
-    FFindRunning = true;
-    const std::shared_ptr<bool> alive = FAlive;
-    if (const auto hit = FFind.Next(FSurface->Document()))
-        ShowHit(*hit);
-    if (*alive)
-        FFindRunning = false;
+    RunFind([this] {
+        if (const auto hit = FFind.Next(FSurface->Document()))
+            ShowHit(*hit);
+    });
 }
 
 void TWebViewLite::FindPrevious() {
-    if (!FindEnabled || FFindRunning || FSurface->SearchWord.empty())
+    if (FSurface->SearchWord.empty())
         return;
-    FFindRunning = true;
-    const std::shared_ptr<bool> alive = FAlive;
-    if (const auto hit = FFind.Previous(FSurface->Document()))
-        ShowHit(*hit);
-    if (*alive)
-        FFindRunning = false;
+    RunFind([this] {
+        if (const auto hit = FFind.Previous(FSurface->Document()))
+            ShowHit(*hit);
+    });
 }
 
 // ---- messages and form files ----

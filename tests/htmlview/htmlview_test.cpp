@@ -6,6 +6,7 @@
 // <build>/screenshots.
 #include "controls/componentseams.h"
 #include "controls/mySkinMenu.h"
+#include "controls/mydarkmode.h"
 #include "htmlview/WebViewLite.h"
 #include "htmlview/wvbitmap.h"
 #include "htmlview/wvimages.h"
@@ -14,6 +15,7 @@
 #include "platform/text.h"
 #include "tests/helpers/keyboard_win.h"
 #include "tests/helpers/loopback_server.h"
+#include "tests/helpers/modal_step_win.h"
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 #include "util/mytool_dpi.h"
@@ -45,25 +47,6 @@ void SaveShot(HWND window, const std::string& name) {
 
 LPARAM At(TPoint p) {
     return MAKELPARAM(p.X, p.Y);
-}
-
-// A timer callback that runs a step inside a modal loop until it says it is done.
-std::function<bool()> TimerStep;
-void CALLBACK RunTimerStep(HWND, UINT, UINT_PTR id, DWORD) {
-    static bool running = false;
-    if (running || !TimerStep)
-        return;
-    running = true;
-    const bool done = TimerStep();
-    running = false;
-    if (done) {
-        KillTimer(nullptr, id);
-        TimerStep = nullptr;
-    }
-}
-void RunInModalLoop(std::function<bool()> step) {
-    TimerStep = std::move(step);
-    SetTimer(nullptr, 0, 50, RunTimerStep);
 }
 
 // The texts of a window and its children, joined by new lines.
@@ -742,7 +725,7 @@ TEST_F(HtmlView, CtrlFFindsAWordThroughTheTaskDialog) {
         return true;
     });
     PressShortCut(TShortCut(scCtrl | 'F'));
-    ASSERT_TRUE(PumpUntil([&] { return !TimerStep; }, 8000)) << "the dialog came and went";
+    ASSERT_TRUE(PumpUntil([&] { return !ModalStepPending(); }, 8000)) << "the dialog came and went";
     Pump(10);
     EXPECT_NE(title.find("Find word"), std::string::npos) << title;
     EXPECT_NE(title.find("Enter a search word:"), std::string::npos) << title;
@@ -770,23 +753,16 @@ TEST_F(HtmlView, TheSkinnedContextMenuWithTheDeveloperSubmenu) {
     std::vector<std::string> captions, debug;
     bool copyGrayed = false;
     RunInModalLoop([&] {
-        const HWND popup = FindWindowW(L"#32768", nullptr);
-        if (!popup || !IsWindowVisible(popup))
+        const HMENU menu = OpenPopupMenu();
+        if (!menu)
             return false;
-        const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            wchar_t text[128] = {};
-            GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
-            captions.push_back(WideToUtf8(text));
+        captions = MenuCaptions(menu);
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
             if (HMENU sub = GetSubMenu(menu, i))
-                for (int j = 0; j < GetMenuItemCount(sub); ++j) {
-                    GetMenuStringW(sub, UINT(j), text, 128, MF_BYPOSITION);
-                    debug.push_back(WideToUtf8(text));
-                }
-        }
+                debug = MenuCaptions(sub);
         copyGrayed = (GetMenuState(menu, 0, MF_BYPOSITION) & MF_GRAYED) != 0;
         SaveShot(GetDesktopWindow(), "htmlview-context-menu");
-        PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        CloseOpenPopupMenu();
         return true;
     });
     POINT s{30, 30};
@@ -814,16 +790,11 @@ TEST_F(HtmlView, TheSkinnedContextMenuWithTheDeveloperSubmenu) {
     View->Surface()->DeveloperMode = [] { return false; };
     captions.clear();
     RunInModalLoop([&] {
-        const HWND popup = FindWindowW(L"#32768", nullptr);
-        if (!popup || !IsWindowVisible(popup))
+        const HMENU menu = OpenPopupMenu();
+        if (!menu)
             return false;
-        const auto m = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-        for (int i = 0; i < GetMenuItemCount(m); ++i) {
-            wchar_t text[128] = {};
-            GetMenuStringW(m, UINT(i), text, 128, MF_BYPOSITION);
-            captions.push_back(WideToUtf8(text));
-        }
-        PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        captions = MenuCaptions(menu);
+        CloseOpenPopupMenu();
         return true;
     });
     PostMessageW(Surface(), WM_CONTEXTMENU, WPARAM(Surface()), MAKELPARAM(s.x, s.y));
@@ -1029,6 +1000,9 @@ TEST_F(HtmlView, TheLibrarysHelpersKnowTheView) {
     EXPECT_EQ(View->Surface()->Cursor(), crIBeam) << "the text cursor for the default one";
     AttachMenuSkin(*Form, false);
     EXPECT_TRUE(View->Surface()->ContextMenu()->OwnerDraw);
+    // Wrapped into a themed panel, the view loses its own frame.
+    WrapInThemedPanel(*View);
+    EXPECT_FALSE(View->aaa_Border);
     // Focus given to the view goes to its surface.
     View->SetFocus();
     Pump(3);

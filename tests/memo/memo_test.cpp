@@ -18,6 +18,7 @@
 #include "platform/forms/streaming.h"
 #include "platform/text.h"
 #include "tests/helpers/keyboard_win.h"
+#include "tests/helpers/modal_step_win.h"
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 #include "util/mytool_dpi.h"
@@ -71,26 +72,6 @@ void PostClick(HWND window, TPoint p, WPARAM keys = 0) {
     PostMessageW(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, At(p));
     PostMessageW(window, WM_LBUTTONUP, keys, At(p));
     Pump(3);
-}
-
-// A timer callback that runs a function inside a modal loop, then stops.
-std::function<bool()> TimerStep;
-void CALLBACK RunTimerStep(HWND, UINT, UINT_PTR id, DWORD) {
-    // A step that pumps messages must not run again inside itself.
-    static bool running = false;
-    if (running || !TimerStep)
-        return;
-    running = true;
-    const bool done = TimerStep();
-    running = false;
-    if (done) {
-        KillTimer(nullptr, id);
-        TimerStep = nullptr;
-    }
-}
-void RunInModalLoop(std::function<bool()> step) {
-    TimerStep = std::move(step);
-    SetTimer(nullptr, 0, 50, RunTimerStep);
 }
 
 const char* const LogForm = "object Root: TTestForm\n"
@@ -311,16 +292,11 @@ TEST_F(Memo, MouseClickDragWheelAndContextMenu) {
     // A right click shows the context menu with its entries.
     std::vector<std::string> captions;
     RunInModalLoop([&] {
-        const HWND popup = FindWindowW(L"#32768", nullptr);
-        if (!popup || !IsWindowVisible(popup))
+        const HMENU menu = OpenPopupMenu();
+        if (!menu)
             return false;
-        const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            wchar_t text[128] = {};
-            GetMenuStringW(menu, UINT(i), text, 128, MF_BYPOSITION);
-            captions.push_back(WideToUtf8(text));
-        }
-        PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        captions = MenuCaptions(menu);
+        CloseOpenPopupMenu();
         return true;
     });
     PostMessageW(memo->Handle(), WM_CONTEXTMENU, WPARAM(memo->Handle()), MAKELPARAM(s.x, s.y));
