@@ -980,8 +980,8 @@ TEST_F(HtmlView, ElementModeReportsPathsAndNeverSelects) {
 }
 
 TEST_F(HtmlView, ThePictureOfPictureBytes) {
-    std::vector<std::uint32_t> pixels(std::size_t(900 * 50), 0x00FF00);
-    View->PictureBytes = WriteBmp32(900, 50, pixels);
+    std::vector<std::uint32_t> pixels(std::size_t(2000 * 50), 0x00FF00);
+    View->PictureBytes = WriteBmp32(2000, 50, pixels);
     ShowAndPump();
     View->Surface()->Invalidate();
     Pump(5);
