@@ -106,8 +106,8 @@ private:
     void SetHoveredLink(const std::string& link);
     void StartViewer();
     bool Moved(int x, int y) const;
-    // The picture bytes of the cache as a bitmap, kept while the bytes stay the same.
-    TBitmap* PictureOf(const std::string& bytes);
+    // The picture bytes of a cache item as a bitmap, made once per item.
+    TBitmap* PictureOf(const std::string& address, bool keepSize, const std::string& bytes);
 
     TWebViewLite& FView;
     TWVPars FDocument;

@@ -91,7 +91,7 @@ private:
             return nullptr;
         }
         const std::string& bytes = cache->Item(index).Picture;
-        return bytes.empty() ? nullptr : FSurface.PictureOf(bytes);
+        return bytes.empty() ? nullptr : FSurface.PictureOf(address, keepSize, bytes);
     }
 
     TInnerPanel& FSurface;
@@ -246,10 +246,10 @@ bool TInnerPanel::Moved(int x, int y) const {
     return std::abs(x - FDownPoint.X) >= limit || std::abs(y - FDownPoint.Y) >= limit;
 }
 
-TBitmap* TInnerPanel::PictureOf(const std::string& bytes) {
-    // Keyed by the bytes' address and size: the cache's item keeps its string while it lives.
-    const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(bytes.data())) + ":" +
-                            std::to_string(bytes.size());
+TBitmap* TInnerPanel::PictureOf(const std::string& address, bool keepSize,
+                                const std::string& bytes) {
+    // By the cache's key and the bytes' size: the same item, or one fetched again for it.
+    const std::string key = address + (keepSize ? "\n1:" : "\n0:") + std::to_string(bytes.size());
     auto found = FPictures.find(key);
     if (found != FPictures.end())
         return found->second.get();
