@@ -15,7 +15,7 @@
 #include "platform/text.h"
 #include "tests/helpers/keyboard_win.h"
 #include "tests/helpers/loopback_server.h"
-#include "tests/helpers/modal_step_win.h"
+#include "tests/helpers/screen_steps_win.h"
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 #include "util/mytool_dpi.h"
@@ -34,19 +34,8 @@
 
 namespace {
 
-void Pump(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-        Application->ProcessMessages();
-        Sleep(10);
-    }
-}
-
 void SaveShot(HWND window, const std::string& name) {
     EXPECT_TRUE(SaveClientAreaPng(window, HTMLVIEW_SCREENSHOTS, name)) << name;
-}
-
-LPARAM At(TPoint p) {
-    return MAKELPARAM(p.X, p.Y);
 }
 
 // The texts of a window and its children, joined by new lines.

@@ -1,7 +1,8 @@
-// Screen tests act inside modal loops (a dialog, a menu) through a thread timer: the step runs
-// every 50 ms until it says it is done. The menu's captions are read as a screen reader reads
-// them.
+// Steps of the screen tests: messages handled in rounds, mouse positions as message
+// parameters, and acting inside modal loops (a dialog, a menu) through a thread timer whose step
+// runs every 50 ms until it says it is done; a menu's captions read as a screen reader reads them.
 #pragma once
+#include "platform/forms/forms.h"
 #include "platform/text.h"
 
 #include <windows.h>
@@ -9,6 +10,19 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Handles messages in rounds 10 ms apart, so that timers and posted work get their turn.
+inline void Pump(int rounds = 10) {
+    for (int i = 0; i < rounds; ++i) {
+        Application->ProcessMessages();
+        Sleep(10);
+    }
+}
+
+// A client point as the lParam of a mouse message.
+inline LPARAM At(TPoint p) {
+    return MAKELPARAM(p.X, p.Y);
+}
 
 inline std::function<bool()>& ModalStep() {
     static std::function<bool()> step;
