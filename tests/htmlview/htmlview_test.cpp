@@ -19,6 +19,7 @@
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 #include "util/mytool_dpi.h"
+#include "util/mytool_files.h"
 #include "util/mytool_forms.h"
 #include "util/mytool_paths.h"
 
@@ -28,7 +29,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,13 +143,6 @@ const TWVImageItem* CachedItem(const std::string& url, bool keepSize) {
         if (cache->Item(i).Url == url && cache->Item(i).KeepSize == keepSize)
             return &cache->Item(i);
     return nullptr;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::string TempFolder() {
@@ -808,18 +801,18 @@ TEST_F(HtmlView, TheViewerGetsTheAddressAsOneArgument) {
     };
     Post(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL | MK_SHIFT, RowPoint(0, 10));
     Post(WM_LBUTTONUP, MK_CONTROL | MK_SHIFT, RowPoint(0, 10));
-    ASSERT_TRUE(PumpUntil([&] { return !ReadFile(log).empty(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return !FileToString(log).empty(); }, 10000));
     EXPECT_GE(polls, 20) << "started once the keys were released";
-    EXPECT_NE(ReadFile(log).find("/url=\"https://driftpad.example/a%22b\""), std::string::npos)
-        << ReadFile(log);
+    EXPECT_NE(FileToString(log).find("/url=\"https://driftpad.example/a%22b\""), std::string::npos)
+        << FileToString(log);
     // The menu's viewer item.
     DeleteFileW(Utf8ToWide(log).c_str());
     View->Surface()->HeldKeys = [] { return TShiftState{}; };
     for (TMenuItem* item : View->Surface()->ContextMenu()->Items()->Items())
         if (item->Caption == "View in Chromium  (Ctrl+Shift+Click)")
             item->OnClick(item);
-    ASSERT_TRUE(PumpUntil([&] { return !ReadFile(log).empty(); }, 10000));
-    EXPECT_NE(ReadFile(log).find("/url=\"https://driftpad.example/a%22b\""), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return !FileToString(log).empty(); }, 10000));
+    EXPECT_NE(FileToString(log).find("/url=\"https://driftpad.example/a%22b\""), std::string::npos);
     SetEnvironmentVariableW(L"DRIFTPAD_PROBE_LOG", nullptr);
 }
 

@@ -22,6 +22,7 @@
 #include "tests/helpers/screenshot_win.h"
 #include "tests/unit/platform/app_env_win.h"
 #include "util/mytool_dpi.h"
+#include "util/mytool_files.h"
 #include "util/mytool_forms.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -316,13 +316,6 @@ TEST_F(Memo, TheLibrarysHelpersKnowTheMemo) {
 
 // ---- Ctrl+click ----
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The http scheme opens with the probe, which appends each command line to its log.
 std::string PointHttpAtProbe() {
     HKEY key = nullptr;
@@ -364,7 +357,7 @@ TEST_F(Memo, CtrlClickOpensAnAddressOnceCtrlIsUp) {
     // One address: nothing opens while Ctrl is held; it opens once Ctrl is up.
     bool openedEarly = true;
     RunInModalLoop([&] {
-        openedEarly = !ReadWholeFile(log).empty();
+        openedEarly = !FileToString(log).empty();
         memo->OpenUrlAtLine(); // a second click meanwhile starts no second wait
         ctrl = false;
         return true;
@@ -373,11 +366,11 @@ TEST_F(Memo, CtrlClickOpensAnAddressOnceCtrlIsUp) {
     PostClick(memo->Handle(), {first.X, first.Y + 2}, MK_CONTROL);
     Pump(5);
     EXPECT_FALSE(openedEarly);
-    EXPECT_TRUE(PumpUntil([&] { return !ReadWholeFile(log).empty(); }, 10000));
-    EXPECT_NE(ReadWholeFile(log).find("http://driftpad.example/one"), std::string::npos)
-        << ReadWholeFile(log);
+    EXPECT_TRUE(PumpUntil([&] { return !FileToString(log).empty(); }, 10000));
+    EXPECT_NE(FileToString(log).find("http://driftpad.example/one"), std::string::npos)
+        << FileToString(log);
     Pump(20);
-    const std::string opened = ReadWholeFile(log);
+    const std::string opened = FileToString(log);
     EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << "opened once";
 
     // Two addresses: the information box (a message box of the system), nothing opened.
@@ -413,7 +406,7 @@ TEST_F(Memo, CtrlClickOpensAnAddressOnceCtrlIsUp) {
     const TPoint third = memo->PointOf({2, 3});
     PostClick(memo->Handle(), {third.X, third.Y + 2}, MK_CONTROL);
     Pump(30);
-    EXPECT_TRUE(ReadWholeFile(log).empty());
+    EXPECT_TRUE(FileToString(log).empty());
 }
 
 TEST_F(Memo, AFreedMemoEndsItsWaitForCtrl) {
